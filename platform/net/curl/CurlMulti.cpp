@@ -1,0 +1,44 @@
+#include "platform/net/curl/CurlMulti.h"
+
+namespace net {
+namespace {
+
+// An upper bound only: curl shortens the wait to its own next timer, and a
+// stop request wakes it at once.
+constexpr int kPollMilliseconds = 1000;
+
+}  // namespace
+
+CurlMulti::CurlMulti(std::stop_token stop)
+    : multi_(global_.ok() ? curl_multi_init() : nullptr),
+      stop_(std::move(stop)),
+      wake_(stop_, Wake{multi_.get()}) {}
+
+LoopResult CurlMulti::RunUntil(const std::function<bool()>& ready) {
+    if (!ok()) return LoopResult::Broken;
+    for (;;) {
+        if (Stopped()) return LoopResult::Cancelled;
+        int running = 0;
+        if (curl_multi_perform(multi_.get(), &running) != CURLM_OK) return LoopResult::Broken;
+        CollectFinished();
+        if (ready()) return LoopResult::Ready;
+        if (curl_multi_poll(multi_.get(), nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) {
+            return LoopResult::Broken;
+        }
+    }
+}
+
+void CurlMulti::CollectFinished() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        void* outcome = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &outcome);
+        if (outcome == nullptr) continue;
+        auto* finished = static_cast<CurlOutcome*>(outcome);
+        finished->done = true;
+        finished->result = message->data.result;
+    }
+}
+
+}  // namespace net
