@@ -120,8 +120,9 @@ bool CurlTransfer::Open(const TransferSettings& settings, const std::string& url
     added_ = true;
     const LoopResult waited = multi_->RunUntil([this] { return headerDone_ || outcome_.done; });
     if (waited != LoopResult::Ready) return false;
-    // A header is complete only once the body starts or the transfer ends well.
-    if (!headerDone_ && outcome_.result != CURLE_OK) return false;
+    // curl takes a header cut off after its status line as a whole one; only
+    // the blank line that ends it counts here.
+    if (!headerDone_) return false;
     long status = 0;
     curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
     return status >= 200 && status < 300;
@@ -148,7 +149,6 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
 std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     const std::size_t length = size * count;
-    transfer.headerDone_ = true;
     const std::size_t held = transfer.Buffered();
     // Always take a piece into an empty buffer, or a piece larger than the
     // buffer would stall the transfer for good.
