@@ -1,11 +1,17 @@
 #include "platform/net/curl/CurlMulti.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace net {
 namespace {
 
-// An upper bound only: curl shortens the wait to its own next timer, and a
-// stop request wakes it at once.
-constexpr int kPollMilliseconds = 1000;
+// curl shortens a wait to its own next timer; a stop request wakes it at once.
+int MillisecondsUntil(CurlMulti::Clock::time_point deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - CurlMulti::Clock::now());
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 1, 60'000));
+}
 
 }  // namespace
 
@@ -14,7 +20,8 @@ CurlMulti::CurlMulti(std::stop_token stop)
       stop_(std::move(stop)),
       wake_(stop_, Wake{multi_.get()}) {}
 
-LoopResult CurlMulti::RunUntil(const std::function<bool()>& ready) {
+LoopResult CurlMulti::RunUntil(const std::function<bool()>& ready,
+                               const std::function<Clock::time_point()>& deadline) {
     if (!ok()) return LoopResult::Broken;
     for (;;) {
         if (Stopped()) return LoopResult::Cancelled;
@@ -22,7 +29,10 @@ LoopResult CurlMulti::RunUntil(const std::function<bool()>& ready) {
         if (curl_multi_perform(multi_.get(), &running) != CURLM_OK) return LoopResult::Broken;
         CollectFinished();
         if (ready()) return LoopResult::Ready;
-        if (curl_multi_poll(multi_.get(), nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) {
+        const Clock::time_point until = deadline();
+        if (Clock::now() >= until) return LoopResult::TimedOut;
+        if (curl_multi_poll(multi_.get(), nullptr, 0, MillisecondsUntil(until), nullptr) !=
+            CURLM_OK) {
             return LoopResult::Broken;
         }
     }

@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -26,6 +27,7 @@ struct CurlOutcome {
 enum class LoopResult {
     Ready,      // the condition holds
     Cancelled,  // the stop was requested
+    TimedOut,   // the deadline passed first
     Broken,     // the multi handle failed
 };
 
@@ -39,9 +41,13 @@ public:
     CURLM* handle() const { return multi_.get(); }
     bool Stopped() const { return stop_.stop_requested(); }
 
-    // Drives every transfer of the session until ready() holds. The stop is
-    // checked after every wake, so a request ends the wait at once.
-    LoopResult RunUntil(const std::function<bool()>& ready);
+    using Clock = std::chrono::steady_clock;
+
+    // Drives every transfer of the session until ready() holds or deadline()
+    // passes (asked again after every wake, so it may move). The stop is
+    // checked after every wake, and a request wakes the wait at once.
+    LoopResult RunUntil(const std::function<bool()>& ready,
+                        const std::function<Clock::time_point()>& deadline);
 
 private:
     struct MultiDeleter {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -52,11 +53,16 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     bool Configure(const TransferSettings& settings, const std::string& url);
+    // The stall limit runs from the last bytes heard, and only while a call
+    // waits: time spent paused between reads does not count.
+    CurlMulti::Clock::time_point StallDeadline() const { return lastHeard_ + stall_; }
     std::size_t Buffered() const { return received_.size() - readFrom_; }
     std::size_t TakeBuffered(char* buffer, std::size_t size);
     void Resume();
 
     std::shared_ptr<CurlMulti> multi_;
+    std::chrono::seconds stall_{0};
+    CurlMulti::Clock::time_point lastHeard_;
     // The header list must outlive the easy handle that points at it.
     std::unique_ptr<curl_slist, ListDeleter> headers_;
     std::unique_ptr<CURL, EasyDeleter> easy_;
@@ -89,10 +95,6 @@ bool CurlTransfer::Configure(const TransferSettings& settings, const std::string
     ok = ok && curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT,
                                 static_cast<long>(settings.limits.connect.count())) == CURLE_OK;
-    // Below one byte a second for the whole period means nothing arrived.
-    ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
-                                static_cast<long>(settings.limits.stall.count())) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;  // threads, no SIGALRM
     // Closing must not wait for a name lookup still under way.
     ok = ok && curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK;
@@ -118,7 +120,11 @@ bool CurlTransfer::Open(const TransferSettings& settings, const std::string& url
     if (!Configure(settings, url)) return false;
     if (curl_multi_add_handle(multi_->handle(), easy_.get()) != CURLM_OK) return false;
     added_ = true;
-    const LoopResult waited = multi_->RunUntil([this] { return headerDone_ || outcome_.done; });
+    stall_ = settings.limits.stall;
+    // The connection gets its own limit (curl's) before silence counts.
+    lastHeard_ = CurlMulti::Clock::now() + settings.limits.connect;
+    const LoopResult waited = multi_->RunUntil([this] { return headerDone_ || outcome_.done; },
+                                               [this] { return StallDeadline(); });
     if (waited != LoopResult::Ready) return false;
     // curl takes a header cut off after its status line as a whole one; only
     // the blank line that ends it counts here.
@@ -131,6 +137,7 @@ bool CurlTransfer::Open(const TransferSettings& settings, const std::string& url
 std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     const std::size_t length = size * count;
+    transfer.lastHeard_ = CurlMulti::Clock::now();
     const std::string_view line(data, length);
     if (line == "\r\n" || line == "\n") {
         long status = 0;
@@ -149,6 +156,7 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
 std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     const std::size_t length = size * count;
+    transfer.lastHeard_ = CurlMulti::Clock::now();
     const std::size_t held = transfer.Buffered();
     // Always take a piece into an empty buffer, or a piece larger than the
     // buffer would stall the transfer for good.
@@ -193,14 +201,16 @@ ReadResult CurlTransfer::Read(char* buffer, std::size_t size) {
     if (broken_) return {ReadStatus::Failed, 0};
     if (size == 0) return {ReadStatus::Data, 0};
     if (Buffered() == 0 && !outcome_.done) {
+        lastHeard_ = CurlMulti::Clock::now();
         Resume();
         const LoopResult waited =
-            multi_->RunUntil([this] { return Buffered() != 0 || outcome_.done; });
+            multi_->RunUntil([this] { return Buffered() != 0 || outcome_.done; },
+                             [this] { return StallDeadline(); });
         if (waited == LoopResult::Cancelled) {
             cancelled_ = true;
             return {ReadStatus::Cancelled, 0};
         }
-        if (waited == LoopResult::Broken) {
+        if (waited == LoopResult::Broken || waited == LoopResult::TimedOut) {
             broken_ = true;
             return {ReadStatus::Failed, 0};
         }
