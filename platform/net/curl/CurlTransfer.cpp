@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/net/curl/UrlEscape.h"
+#include "platform/net/UrlEscape.h"
 
 namespace net {
 namespace {
