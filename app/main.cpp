@@ -6,10 +6,11 @@
 #include "platform/audio/CreateAudioEngine.h"
 #include "platform/gui/qt/QtGuiFactory.h"
 #include "platform/net/curl/CurlWeb.h"
+#include "resources/StoredPictures.h"
 
 int main(int argc, char** argv) {
     // The toolkit first: its application object must exist before any window.
-    const auto gui = gui::CreateQtGui(argc, argv);
+    const auto gui = gui::CreateQtGui(argc, argv, resources::IconPngs());
     const auto audio = audio::CreateAudioEngine();
     const auto web = net::CreateCurlWeb();
     Platform platform{*gui, *audio, *web};

@@ -17,6 +17,8 @@
 #include "platform/text/Cp1251.h"
 #include "playback/TrackStart.h"
 #include "search/Search.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedGui.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
@@ -31,18 +33,11 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 // own keeps a running player's scratch page alone.
 class SearchedResults {
 public:
-    SearchedResults()
-        : folder_(fs::temp_directory_path() / ("melovia-latency-" + std::to_string(::getpid()))) {
+    SearchedResults() {
         if (!service_.running()) {
             error_ = "the demo port is taken";
             return;
         }
-        const char* oldTmp = ::getenv("TMPDIR");
-        if (oldTmp) oldTmp_ = oldTmp;
-        hadTmp_ = oldTmp != nullptr;
-        fs::create_directories(folder_);
-        ::setenv("TMPDIR", folder_.c_str(), 1);
-
         if (!engine_->Init(0, 44100)) {  // device 0: the silent output
             error_ = "the audio engine did not start";
             return;
@@ -60,10 +55,6 @@ public:
     }
     ~SearchedResults() {
         if (app_.stream != 0) engine_->StreamFree(app_.stream);
-        if (hadTmp_) ::setenv("TMPDIR", oldTmp_.c_str(), 1);
-        else ::unsetenv("TMPDIR");
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
     SearchedResults(const SearchedResults&) = delete;
     SearchedResults& operator=(const SearchedResults&) = delete;
@@ -76,9 +67,9 @@ public:
 private:
     // The compiled-in addresses name the demo port, so the service runs there.
     DemoServiceProcess service_{MELOVIA_DEMO_PORT};
-    fs::path folder_;
-    std::string oldTmp_;
-    bool hadTmp_ = false;
+    ScratchFolder scratch_{"melovia-latency"};
+    const fs::path folder_ = scratch_.path();
+    ScopedEnv tmpdir_{"TMPDIR", folder_.string()};
     std::unique_ptr<net::Web> web_ = net::CreateCurlWeb();
     std::unique_ptr<audio::AudioEngine> engine_ = audio::CreateAudioEngine();
     ScriptedGui gui_;

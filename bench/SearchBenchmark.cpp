@@ -14,6 +14,8 @@
 #include "platform/net/curl/CurlWeb.h"
 #include "search/ResultPageScan.h"
 #include "search/Search.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedAudio.h"
 #include "tests/support/ScriptedGui.h"
 #include "tools/demo-service/DemoServiceProcess.h"
@@ -85,11 +87,8 @@ void StartSearchAgainstDemoService(benchmark::State& state) {
         return;
     }
     // A folder of its own keeps a running player's scratch page alone.
-    const char* oldTmp = ::getenv("TMPDIR");
-    const std::string restore = oldTmp ? oldTmp : "";
-    const fs::path folder = fs::temp_directory_path() / ("melovia-search-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    ::setenv("TMPDIR", folder.c_str(), 1);
+    const ScratchFolder folder("melovia-search");
+    const ScopedEnv tmpdir("TMPDIR", folder.path().string());
 
     const auto web = net::CreateCurlWeb();
     ScriptedAudio audio;
@@ -101,9 +100,6 @@ void StartSearchAgainstDemoService(benchmark::State& state) {
         StartSearch(app, platform);
         if (gui.ListRowCount(ui::TrackList) == 0) state.SkipWithError("no rows");
     }
-    if (oldTmp) ::setenv("TMPDIR", restore.c_str(), 1);
-    else ::unsetenv("TMPDIR");
-    fs::remove_all(folder);
 }
 BENCHMARK(StartSearchAgainstDemoService)->Unit(benchmark::kMillisecond)->UseRealTime();
 

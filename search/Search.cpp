@@ -2,6 +2,7 @@
 
 #include "app/Controls.h"
 #include "platform/files/LineReader.h"
+#include "platform/files/TempFolder.h"
 #include "search/ResultPageScan.h"
 #include "search/WebAddresses.h"
 

@@ -3,18 +3,15 @@
 
 #include "app/Controls.h"
 #include "playback/DisplayRefresh.h"
-#include "tests/support/ScriptedAudio.h"
-#include "tests/support/ScriptedGui.h"
-#include "tests/support/ScriptedWeb.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
 void RefreshDisplayTick(benchmark::State& state) {
-    ScriptedGui gui;
-    ScriptedAudio audio;
-    ScriptedWeb web;
-    Platform platform{gui, audio, web};
-    AppState app;
+    TestPlatform t;
+    ScriptedGui& gui = t.gui;
+    ScriptedAudio& audio = t.audio;
+    AppState& app = t.app;
     gui.CreatePicture(ui::TimeImage, 60, 15);
     gui.CreatePicture(ui::VolumeImage, 117, 16);
     gui.CreatePicture(ui::BarImage, 1, 15);
@@ -29,7 +26,7 @@ void RefreshDisplayTick(benchmark::State& state) {
     for (int i = 0; i < audio::kFftBins; ++i) stream.spectrum.push_back(0.2f / static_cast<float>(1 + i));
 
     // The stand-ins log every text and volume call; that costs little against the drawing.
-    for (auto _ : state) RefreshDisplay(app, platform);
+    for (auto _ : state) RefreshDisplay(app, t.platform);
 }
 BENCHMARK(RefreshDisplayTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

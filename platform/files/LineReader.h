@@ -33,8 +33,4 @@ private:
     bool skipLineFeed_ = false;  // the last line ended at a CR that may pair with a LF
 };
 
-// The folder the system reports for temporary files, ending with a separator,
-// as Windows-1251 text, so file names are appended directly.
-std::string TempFolder();
-
 }  // namespace files

@@ -2,8 +2,9 @@
 // addressed by small fixed numbers, texts in Windows-1251. Implemented on Qt
 // for the real program and in memory for tests; the program includes only this.
 //
-// Threads: every call comes from the GUI thread, except RunOnGuiThread, which a
-// worker thread calls to have a change carried out there.
+// Threads: every call comes from the GUI thread, except PostToGuiThread, which
+// any thread may call. A worker does not post directly: it goes through
+// gui::HandOff (HandOff.h), which waits for the change and can be cancelled.
 #pragma once
 
 #include <functional>
@@ -124,10 +125,14 @@ public:
     virtual bool LeftButtonHeld() = 0;  // the button itself, not a queued event
 
     // The loop: blocks until the next event (no polling). Timer handlers and
-    // RunOnGuiThread work run inside the wait and inside modal dialogs.
+    // posted tasks run inside the wait and inside modal dialogs.
     virtual Event WaitEvent() = 0;
+    // The one periodic timer: a second call replaces the first timer and its handler.
     virtual void StartTimer(int milliseconds, std::function<void()> handler) = 0;
-    virtual void RunOnGuiThread(std::function<void()> change) = 0;  // waits until applied
+    // Any thread: queues the task to run on the GUI thread, after every task
+    // posted before it, and returns at once. Tasks still queued when the layer
+    // is destroyed are dropped without running.
+    virtual void PostToGuiThread(std::function<void()> task) = 0;
 
     // Modal dialogs.
     virtual void ShowWarning(const std::string& caption, const std::string& text) = 0;

@@ -128,11 +128,10 @@ public:
 };
 
 TEST(UpdateHoverCursor, TestsTheSeekBarOnlyWhenThePlayPauseButtonMissed) {
-    RectRecordingGui gui;
-    ScriptedAudio audio;
-    ScriptedWeb web;
-    Platform platform{gui, audio, web};
-    AppState app;
+    BasicTestPlatform<RectRecordingGui> t;
+    auto& gui = t.gui;
+    auto& platform = t.platform;
+    auto& app = t.app;
     const Shell shell = StartUp(app, platform, FakeSources());
 
     gui.SetPointerInClient(220, 480);

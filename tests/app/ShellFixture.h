@@ -10,9 +10,7 @@
 #include "app/Controls.h"
 #include "app/Platform.h"
 #include "app/StartUp.h"
-#include "tests/support/ScriptedAudio.h"
-#include "tests/support/ScriptedGui.h"
-#include "tests/support/ScriptedWeb.h"
+#include "tests/support/TestPlatform.h"
 
 // Just enough of a PNG for ScriptedGui, which reads the size from the header.
 inline std::vector<unsigned char> FakePng(int width, int height) {
@@ -60,12 +58,7 @@ struct ActionRecorder {
     }
 };
 
-struct ShellFixture {
-    ScriptedGui gui;
-    ScriptedAudio audio;
-    ScriptedWeb web;
-    Platform platform{gui, audio, web};
-    AppState app;
+struct ShellFixture : TestPlatform {
     ActionRecorder recorder;
 
     // The real layout, unskinned, as the pointer and the dispatch meet it.

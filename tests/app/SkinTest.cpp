@@ -36,11 +36,10 @@ private:
 TEST(Skin, StartUpSkinsBeforeAnyWindowAndTheExitUnloadsBeforeRelease) {
     const SkinRecord record(kSkin);
     ASSERT_TRUE(record.library);
-    SkinWatchingGui gui(record);
-    ScriptedAudio audio;
-    ScriptedWeb web;
-    Platform platform{gui, audio, web};
-    AppState app;
+    BasicTestPlatform<SkinWatchingGui> t(record);
+    auto& gui = t.gui;
+    auto& platform = t.platform;
+    auto& app = t.app;
     {
         const Shell shell = StartUp(app, platform, FakeSources({kMissing, kSkin}));
         EXPECT_EQ(app.skinLoaded, 1);

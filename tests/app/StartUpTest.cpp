@@ -172,12 +172,10 @@ TEST(StartUp, SetsTheInitialStateOverWhateverWasThere) {
 TEST(StartUp, AWindowThatCannotOpenGetsNoControlsAndStartUpGoesOn) {
     for (const int refused : {ui::MainWindow, ui::DownloadWindow}) {
         SCOPED_TRACE("refused window " + std::to_string(refused));
-        RefusingGui gui(refused);
-        ScriptedAudio audio;
-        ScriptedWeb web;
-        Platform platform{gui, audio, web};
-        AppState app;
-        const Shell shell = StartUp(app, platform, FakeSources());
+        BasicTestPlatform<RefusingGui> t(refused);
+        auto& gui = t.gui;
+        auto& audio = t.audio;
+        const Shell shell = StartUp(t.app, t.platform, FakeSources());
 
         EXPECT_EQ(shell.mainWindowOpened, refused != ui::MainWindow);
         const bool mainControls = refused != ui::MainWindow;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/TempFolder.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -83,16 +85,13 @@ TEST_F(LineReaderTest, WindowsNamesAreOpenedByTheirUtf8Name) {
 }
 
 TEST(TempFolder, EndsWithASeparatorAndFollowsTmpdir) {
-    const char* old = std::getenv("TMPDIR");
-    const std::string saved = old ? old : "";
-    const auto folder = std::filesystem::temp_directory_path() / "melovia-tmpdir-test";
-    std::filesystem::create_directories(folder);
-    ::setenv("TMPDIR", folder.c_str(), 1);
-    EXPECT_EQ(files::TempFolder(), folder.string() + "/");
-    ::unsetenv("TMPDIR");
+    const ScratchFolder folder("melovia-tmpdir-test");
+    {
+        const ScopedEnv tmpdir("TMPDIR", folder.path().string());
+        EXPECT_EQ(files::TempFolder(), folder.path().string() + "/");
+    }
+    const ScopedEnv noTmpdir("TMPDIR", "");
     EXPECT_EQ(files::TempFolder().back(), '/');
-    if (old) ::setenv("TMPDIR", saved.c_str(), 1);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "app/Controls.h"
-#include "tests/support/ScriptedAudio.h"
-#include "tests/support/ScriptedGui.h"
-#include "tests/support/ScriptedWeb.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -29,7 +27,7 @@ Rgb At(const gui::Picture& picture, int x, int y) {
     return {p.r, p.g, p.b};
 }
 
-class DisplayRefresh : public ::testing::Test {
+class DisplayRefresh : public ::testing::Test, protected TestPlatform {
 protected:
     void SetUp() override {
         gui.CreatePicture(ui::TimeImage, 60, 15);
@@ -70,12 +68,6 @@ protected:
         for (int x = filled; x < 340; ++x) EXPECT_EQ(At(Shown(ui::SeekBar), x, 0), kSeekBackground) << x;
         return filled;
     }
-
-    ScriptedGui gui;
-    ScriptedAudio audio;
-    ScriptedWeb web;
-    Platform platform{gui, audio, web};
-    AppState app;
 };
 
 TEST_F(DisplayRefresh, TimeTextFromTheRoundedPosition) {

@@ -11,9 +11,7 @@
 
 #include "app/Controls.h"
 #include "platform/text/Cp1251.h"
-#include "tests/support/ScriptedAudio.h"
-#include "tests/support/ScriptedGui.h"
-#include "tests/support/ScriptedWeb.h"
+#include "tests/support/TestPlatform.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -51,7 +49,7 @@ Rows Sorted(Rows rows) {
     return rows;
 }
 
-class LocalFolder : public ::testing::Test {
+class LocalFolder : public ::testing::Test, protected TestPlatform {
 protected:
     void SetUp() override {
         ASSERT_FALSE(folder.path().empty());
@@ -64,11 +62,6 @@ protected:
     std::string opened() { return audio.lastCreated() == 0 ? "" : audio.stream(audio.lastCreated()).source; }
 
     MusicFolder folder;
-    ScriptedGui gui;
-    ScriptedAudio audio;
-    ScriptedWeb web;
-    Platform platform{gui, audio, web};
-    AppState app;
 };
 
 TEST_F(LocalFolder, ListsEntriesEndingInAPlayableExtensionKeepingTheirCase) {

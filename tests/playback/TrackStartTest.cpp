@@ -6,26 +6,18 @@
 #include <vector>
 
 #include "app/Controls.h"
-#include "tests/support/ScriptedAudio.h"
-#include "tests/support/ScriptedGui.h"
-#include "tests/support/ScriptedWeb.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
 
-class TrackStart : public ::testing::Test {
+class TrackStart : public ::testing::Test, protected TestPlatform {
 protected:
     void AddRows(const std::vector<std::string>& rows) {
         for (const std::string& row : rows) gui.ListAppend(ui::TrackList, row);
     }
     const std::string& title() { return gui.window(ui::MainWindow).title; }
-
-    ScriptedGui gui;
-    ScriptedAudio audio;
-    ScriptedWeb web;
-    Platform platform{gui, audio, web};
-    AppState app;
 };
 
 TEST_F(TrackStart, PlayResultReplacesTheStreamInOrderAndSetsItsTitle) {

@@ -11,10 +11,9 @@
 #include "app/Controls.h"
 #include "platform/text/Cp1251.h"
 #include "search/WebAddresses.h"
-#include "tests/support/ScriptedAudio.h"
-#include "tests/support/ScriptedGui.h"
-#include "tests/support/ScriptedWeb.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestPlatform.h"
 
 using text::operator""_cp1251;
 
@@ -31,74 +30,58 @@ std::string RequestFor(const std::string& query) {
 
 // Gives the test its own temporary folder, so the scratch page of other tests
 // (or of a running player) is never seen.
-class SearchTest : public ::testing::Test {
+class SearchTest : public ::testing::Test, protected TestPlatform {
 protected:
-    void SetUp() override {
-        const char* old = ::getenv("TMPDIR");
-        oldTmp_ = old ? old : "";
-        hadTmp_ = old != nullptr;
-        ::setenv("TMPDIR", folder_.c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadTmp_) ::setenv("TMPDIR", oldTmp_.c_str(), 1);
-        else ::unsetenv("TMPDIR");
-    }
 
-    std::size_t RowCount() { return gui_.control(ui::TrackList).rows.size(); }
+    std::size_t RowCount() { return gui.control(ui::TrackList).rows.size(); }
 
     ScratchFolder scratch_{"search-test"};
     const std::filesystem::path folder_ = scratch_.path();
-    std::string oldTmp_;
-    bool hadTmp_ = false;
-    AppState app_;
-    ScriptedGui gui_;
-    ScriptedAudio audio_;
-    ScriptedWeb web_;
-    Platform platform_{gui_, audio_, web_};
+    ScopedEnv tmpdir_{"TMPDIR", folder_.string()};
 };
 
 TEST_F(SearchTest, QueryGoesIntoTheRequestAsTypedAndFlagsTurnToSearchResults) {
     const std::string query = " Depeche  Mode Ремикс& "_cp1251;
-    gui_.SetControlText(ui::SearchBox, query);
-    web_.Serve(RequestFor(query), kPage);
-    app_.sourceKind = 1;
-    app_.radioMode = 1;
-    app_.radioLevel = 1;
-    app_.currentIndex = 4;
-    app_.trackStarted = 1;
-    app_.stream = 9;
+    gui.SetControlText(ui::SearchBox, query);
+    web.Serve(RequestFor(query), kPage);
+    app.sourceKind = 1;
+    app.radioMode = 1;
+    app.radioLevel = 1;
+    app.currentIndex = 4;
+    app.trackStarted = 1;
+    app.stream = 9;
 
-    StartSearch(app_, platform_);
+    StartSearch(app, platform);
 
-    ASSERT_EQ(web_.requests().size(), 1u);
-    EXPECT_EQ(web_.requests()[0], RequestFor(query));
-    EXPECT_EQ(app_.searchQuery, query);
+    ASSERT_EQ(web.requests().size(), 1u);
+    EXPECT_EQ(web.requests()[0], RequestFor(query));
+    EXPECT_EQ(app.searchQuery, query);
     EXPECT_EQ(RowCount(), 1u);
     EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "audio.txt"));
-    EXPECT_EQ(app_.sourceKind, 0);
-    EXPECT_EQ(app_.radioMode, 0);
-    EXPECT_EQ(app_.radioLevel, 0);
+    EXPECT_EQ(app.sourceKind, 0);
+    EXPECT_EQ(app.radioMode, 0);
+    EXPECT_EQ(app.radioLevel, 0);
     // The playing track is not disturbed.
-    EXPECT_EQ(app_.currentIndex, 4);
-    EXPECT_EQ(app_.trackStarted, 1);
-    EXPECT_EQ(app_.stream, 9u);
+    EXPECT_EQ(app.currentIndex, 4);
+    EXPECT_EQ(app.trackStarted, 1);
+    EXPECT_EQ(app.stream, 9u);
 }
 
 TEST_F(SearchTest, EmptyQueryStillSendsARequest) {
-    StartSearch(app_, platform_);
-    ASSERT_EQ(web_.requests().size(), 1u);
-    EXPECT_EQ(web_.requests()[0], RequestFor(""));
+    StartSearch(app, platform);
+    ASSERT_EQ(web.requests().size(), 1u);
+    EXPECT_EQ(web.requests()[0], RequestFor(""));
 }
 
 TEST_F(SearchTest, FailedDownloadEmptiesTheListAndLeavesTheOldPageUnread) {
-    gui_.ListAppend(ui::TrackList, "old row\n1:00");
+    gui.ListAppend(ui::TrackList, "old row\n1:00");
     std::ofstream(folder_ / "audio.txt") << kPage;  // an earlier search's page
 
-    SearchOnline(app_, platform_, RequestFor("nothing served"));
+    SearchOnline(app, platform, RequestFor("nothing served"));
 
     EXPECT_EQ(RowCount(), 0u);
-    EXPECT_EQ(app_.trackUrls[0], "");
-    EXPECT_EQ(app_.trackTitles[0], "");
+    EXPECT_EQ(app.trackUrls[0], "");
+    EXPECT_EQ(app.trackTitles[0], "");
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // From a typed query to sound and on to the next row: the demo service, the
 // curl layer, the scan, the real audio engine (silent output) and AutoAdvance.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +14,8 @@
 #include "platform/text/Cp1251.h"
 #include "playback/TrackStart.h"
 #include "search/Search.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedGui.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
@@ -33,9 +33,9 @@ TEST(SearchToPlayback, FirstResultPlaysAndTheNextRowFollowsWhenItEnds) {
     DemoServiceProcess service(MELOVIA_DEMO_PORT);
     if (!service.running()) GTEST_SKIP() << "port " << MELOVIA_DEMO_PORT << " is taken";
 
-    const fs::path folder = fs::temp_directory_path() / ("search-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    ::setenv("TMPDIR", folder.c_str(), 1);
+    const ScratchFolder scratch("search-e2e");
+    const fs::path& folder = scratch.path();
+    const ScopedEnv tmpdir("TMPDIR", folder.string());
 
     const auto web = net::CreateCurlWeb();
     const auto engine = audio::CreateAudioEngine();
@@ -82,8 +82,6 @@ TEST(SearchToPlayback, FirstResultPlaysAndTheNextRowFollowsWhenItEnds) {
     EXPECT_EQ(gui.window(ui::MainWindow).title.substr(0, 2), "1 ");
 
     engine->StreamFree(app.stream);
-    ::unsetenv("TMPDIR");
-    fs::remove_all(folder);
 }
 
 }  // namespace

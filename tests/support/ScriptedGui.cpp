@@ -200,6 +200,7 @@ bool ScriptedGui::LeftButtonHeld() {
 }
 
 gui::Event ScriptedGui::WaitEvent() {
+    PumpPosted();
     if (events_.empty()) {  // the script is over: close the main window
         gui::Event close;
         close.kind = gui::EventKind::CloseRequest;
@@ -221,9 +222,27 @@ void ScriptedGui::StartTimer(int milliseconds, std::function<void()> handler) {
     timer_ = std::move(handler);
 }
 
-void ScriptedGui::RunOnGuiThread(std::function<void()> change) {
-    std::lock_guard lock(guiThread_);
-    change();
+void ScriptedGui::PostToGuiThread(std::function<void()> task) {
+    const std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(task));
+    postedArrived_.notify_all();
+}
+
+std::size_t ScriptedGui::PostedWaiting() {
+    const std::lock_guard lock(postedMutex_);
+    return posted_.size();
+}
+
+bool ScriptedGui::PumpPosted(std::chrono::milliseconds wait) {
+    std::deque<std::function<void()>> tasks;
+    {
+        std::unique_lock lock(postedMutex_);
+        postedArrived_.wait_for(lock, wait, [&] { return !posted_.empty(); });
+        tasks.swap(posted_);
+    }
+    // Outside the lock: a task may post again, as on the real layer.
+    for (auto& task : tasks) task();
+    return !tasks.empty();
 }
 
 void ScriptedGui::ShowWarning(const std::string& caption, const std::string& text) {

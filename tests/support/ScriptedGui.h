@@ -1,8 +1,15 @@
 // An in-memory Gui for tests: it keeps windows, controls, list rows and
 // pictures, replays scripted events and pointer states, and logs what the
 // program created, in order.
+//
+// Threads: the test thread plays the GUI thread and makes every call, except
+// PostToGuiThread, which any thread may call. Posted tasks run only on the
+// test thread, in order, when it pumps them (PumpPosted, and WaitEvent before
+// each event), as the real layer runs them inside its event wait.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -62,6 +69,10 @@ public:
     void SetFileDialogAnswer(std::string path) { fileDialogAnswer_ = std::move(path); }
     void SetFileDialogAction(std::function<void()> whileOpen) { whileDialogOpen_ = std::move(whileOpen); }
     void RunTimer() { if (timer_) timer_(); }
+    // Runs the posted tasks, waiting up to wait for the first one; false when
+    // none came.
+    bool PumpPosted(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+    std::size_t PostedWaiting();  // tasks posted and not yet run
 
     // Inspection.
     const std::vector<std::string>& log() const { return log_; }
@@ -116,7 +127,7 @@ public:
     bool LeftButtonHeld() override;
     gui::Event WaitEvent() override;
     void StartTimer(int milliseconds, std::function<void()> handler) override;
-    void RunOnGuiThread(std::function<void()> change) override;
+    void PostToGuiThread(std::function<void()> task) override;
     void ShowWarning(const std::string& caption, const std::string& text) override;
     std::string OpenFileDialog(const std::string& filter) override;
 
@@ -139,5 +150,7 @@ private:
     std::function<void()> whileDialogOpen_;
     std::vector<std::string> fileDialogFilters_;
     std::vector<std::string> warnings_;
-    std::mutex guiThread_;
+    std::mutex postedMutex_;
+    std::condition_variable postedArrived_;
+    std::deque<std::function<void()>> posted_;  // guarded by postedMutex_
 };

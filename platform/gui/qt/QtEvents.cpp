@@ -4,13 +4,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QThread>
 #include <QWindow>
 
-#include <condition_variable>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #if QT_CONFIG(xcb)
@@ -99,32 +96,9 @@ void QtGui::StartTimer(int milliseconds, std::function<void()> handler) {
     timer_->start();
 }
 
-void QtGui::RunOnGuiThread(std::function<void()> change) {
-    if (QThread::currentThread() == application_->thread()) {
-        change();
-        return;
-    }
-    // Queued to the GUI thread, which runs it in WaitEvent or a modal loop; the
-    // caller waits on our own condition, shared so neither side outlives it.
-    struct Handover {
-        std::function<void()> change;
-        std::mutex mutex;
-        std::condition_variable appliedSignal;
-        bool applied = false;
-    };
-    auto handover = std::make_shared<Handover>();
-    handover->change = std::move(change);
-    QMetaObject::invokeMethod(
-        application_.get(),
-        [handover] {
-            handover->change();
-            const std::lock_guard<std::mutex> lock(handover->mutex);
-            handover->applied = true;
-            handover->appliedSignal.notify_one();
-        },
-        Qt::QueuedConnection);
-    std::unique_lock<std::mutex> lock(handover->mutex);
-    handover->appliedSignal.wait(lock, [&] { return handover->applied; });
+void QtGui::PostToGuiThread(std::function<void()> task) {
+    // Queued even from the GUI thread itself, so tasks keep their order.
+    QMetaObject::invokeMethod(application_.get(), std::move(task), Qt::QueuedConnection);
 }
 
 Point QtGui::PointerOnScreen() {

@@ -1,5 +1,5 @@
 // gui::Gui on Qt 6 Widgets. Internal to the layer and its tests; the program
-// creates it through QtGuiFactory.h. GUI thread only, except RunOnGuiThread.
+// creates it through QtGuiFactory.h. GUI thread only, except PostToGuiThread.
 #pragma once
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/gui/Gui.h"
 #include "platform/gui/qt/EventQueue.h"
@@ -21,7 +22,7 @@ class MouseMoveFilter;
 
 class QtGui final : public Gui {
 public:
-    QtGui(int& argc, char** argv);
+    QtGui(int& argc, char** argv, const std::vector<std::vector<unsigned char>>& iconPngs = {});
     ~QtGui() override;
     QtGui(const QtGui&) = delete;
     QtGui& operator=(const QtGui&) = delete;
@@ -69,7 +70,7 @@ public:
 
     Event WaitEvent() override;
     void StartTimer(int milliseconds, std::function<void()> handler) override;
-    void RunOnGuiThread(std::function<void()> change) override;
+    void PostToGuiThread(std::function<void()> task) override;
 
     void ShowWarning(const std::string& caption, const std::string& text) override;
     std::string OpenFileDialog(const std::string& filter) override;

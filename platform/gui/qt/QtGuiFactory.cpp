@@ -7,20 +7,20 @@
 #include "platform/gui/png/PngDecoder.h"
 #include "platform/gui/qt/MouseMoveFilter.h"
 #include "platform/gui/qt/QtGui.h"
-#include "resources/StoredPictures.h"
 
 namespace gui {
 
-std::unique_ptr<Gui> CreateQtGui(int& argc, char** argv) {
-    return std::make_unique<qt::QtGui>(argc, argv);
+std::unique_ptr<Gui> CreateQtGui(int& argc, char** argv,
+                                 const std::vector<std::vector<unsigned char>>& iconPngs) {
+    return std::make_unique<qt::QtGui>(argc, argv, iconPngs);
 }
 
 namespace qt {
 namespace {
 
-QIcon ApplicationIcon() {
+QIcon ApplicationIcon(const std::vector<std::vector<unsigned char>>& pngs) {
     QIcon icon;
-    for (const std::vector<unsigned char>& png : resources::IconPngs()) {
+    for (const std::vector<unsigned char>& png : pngs) {
         std::optional<Picture> picture = png::DecodePng(png);
         if (!picture) continue;
         const QImage image(reinterpret_cast<const uchar*>(picture->data()), picture->width(),
@@ -32,10 +32,11 @@ QIcon ApplicationIcon() {
 
 }  // namespace
 
-QtGui::QtGui(int& argc, char** argv) : application_(std::make_unique<QApplication>(argc, argv)) {
+QtGui::QtGui(int& argc, char** argv, const std::vector<std::vector<unsigned char>>& iconPngs)
+    : application_(std::make_unique<QApplication>(argc, argv)) {
     QApplication::setApplicationName(QStringLiteral("Melovia"));
     QGuiApplication::setDesktopFileName(QStringLiteral("melovia"));
-    QApplication::setWindowIcon(ApplicationIcon());
+    QApplication::setWindowIcon(ApplicationIcon(iconPngs));
     // Fontconfig usually maps it already; this covers setups where it does not.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     mouseMoveFilter_ = std::make_unique<MouseMoveFilter>(*this);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/gui/Gui.h"
 
@@ -10,6 +11,8 @@ namespace gui {
 
 // Owns the Qt application object; create one per process, on the thread that
 // will run the event loop, and keep argc/argv alive as long as the result.
-std::unique_ptr<Gui> CreateQtGui(int& argc, char** argv);
+// iconPngs: the application icon, one PNG per size.
+std::unique_ptr<Gui> CreateQtGui(int& argc, char** argv,
+                                 const std::vector<std::vector<unsigned char>>& iconPngs = {});
 
 }  // namespace gui

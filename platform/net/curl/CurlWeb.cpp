@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/net/curl/ScratchFile.h"
-#include "platform/net/curl/UrlEscape.h"
+#include "platform/files/ScratchFile.h"
+#include "platform/net/UrlEscape.h"
 #include "platform/text/Cp1251.h"
 
 namespace net {
@@ -40,7 +40,7 @@ public:
         if (!initialised_) return false;
         std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
         if (!easy) return false;
-        ScratchFile scratch(text::PathFromCp1251(path));
+        files::ScratchFile scratch(text::PathFromCp1251(path));
         if (!scratch.is_open()) return false;
 
         const std::string escaped = EscapeUrl(url);

@@ -10,22 +10,12 @@
 
 #include "platform/audio/engine/Engine.h"
 #include "tests/platform/audio/AudioFixtures.h"
+#include "tests/support/WaitFor.h"
 
 namespace audio::testing {
 
 inline constexpr std::int64_t kBytesPerSecond = 176400;  // 44.1 kHz stereo, 16-bit
 inline constexpr std::int64_t kBlockBytes = 1024 * 4;     // one output block
-
-// Polls until done() holds or limit passes; true when it held.
-template <typename Done>
-bool WaitFor(Done done, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 inline void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

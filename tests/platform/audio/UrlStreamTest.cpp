@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "tests/platform/audio/EngineTesting.h"
-#include "tests/platform/audio/LoopbackServers.h"
+#include "tests/support/LoopbackServers.h"
 #include "tests/support/LoopbackPort.h"
 
 namespace audio::testing {
@@ -14,6 +9,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+// A station: its header and first, then nothing until released, then loop forever.
+loopback::Answer IcyAnswer(std::string first, std::string loop = {}) {
+    return {loopback::Send("ICY 200 OK\r\nicy-name: Loopback\r\ncontent-type: audio/mpeg\r\n\r\n" +
+                           std::move(first)),
+            loopback::WaitRelease(), loopback::Repeat(std::move(loop))};
+}
 
 class UrlStreamTest : public ::testing::Test {
 protected:
@@ -35,7 +37,7 @@ protected:
 TEST_F(UrlStreamTest, PlaysAFileOverHttpAndSeeksByByteRange) {
     // 10 s at 320 kbit/s: the decoder reads seconds ahead, so a jump back to
     // 0.5 s lies well outside FFmpeg's read buffer and needs a range request.
-    HttpServer server({{"/tone.mp3", {SineMp3({.seconds = 10.0}, 320000)}}});
+    loopback::HttpServer server({{"/tone.mp3", {SineMp3({.seconds = 10.0}, 320000)}}});
     const Handle h = engine_->StreamCreateUrl(server.Url("/tone.mp3"));
     ASSERT_NE(0u, h);
     EXPECT_NEAR(10.0, engine_->ChannelBytes2Seconds(h, engine_->ChannelGetLength(h)), 0.3);
@@ -57,7 +59,7 @@ TEST_F(UrlStreamTest, PlaysAFileOverHttpAndSeeksByByteRange) {
 }
 
 TEST_F(UrlStreamTest, AFileOverHttpEnds) {
-    HttpServer server({{"/tone.mp3", {SineMp3({.seconds = 0.5})}}});
+    loopback::HttpServer server({{"/tone.mp3", {SineMp3({.seconds = 0.5})}}});
     const Handle h = engine_->StreamCreateUrl(server.Url("/tone.mp3"));
     ASSERT_NE(0u, h);
     engine_->ChannelPlay(h, false);
@@ -65,7 +67,7 @@ TEST_F(UrlStreamTest, AFileOverHttpEnds) {
 }
 
 TEST_F(UrlStreamTest, EndlessStreamPlaysWithoutLengthAndFreesPromptly) {
-    HttpServer server({}, RawMp3());
+    loopback::HttpServer server({}, RawMp3());
     const Handle h = engine_->StreamCreateUrl(server.Url("/endless"));
     ASSERT_NE(0u, h);
     EXPECT_EQ(-1, engine_->ChannelGetLength(h));
@@ -81,7 +83,7 @@ TEST_F(UrlStreamTest, EndlessStreamPlaysWithoutLengthAndFreesPromptly) {
 }
 
 TEST_F(UrlStreamTest, IcyStreamStallsWhenDataRunsOutAndResumesByItself) {
-    RawServer server(RawServer::Mode::Icy, RawMp3(), RawMp3());
+    loopback::ScriptedServer server(IcyAnswer(RawMp3(), RawMp3()));
     const Handle h = engine_->StreamCreateUrl(server.Url("/radio"));
     ASSERT_NE(0u, h);
     EXPECT_EQ(-1, engine_->ChannelGetLength(h));
@@ -97,7 +99,7 @@ TEST_F(UrlStreamTest, IcyStreamStallsWhenDataRunsOutAndResumesByItself) {
 }
 
 TEST_F(UrlStreamTest, FreeingAStalledStreamInterruptsItsRead) {
-    RawServer server(RawServer::Mode::Icy, RawMp3());  // never sends more
+    loopback::ScriptedServer server(IcyAnswer(RawMp3()));  // never sends more
     const Handle h = engine_->StreamCreateUrl(server.Url("/radio"));
     ASSERT_NE(0u, h);
     engine_->ChannelPlay(h, false);
@@ -113,7 +115,7 @@ TEST_F(UrlStreamTest, RefusesEverythingButHttp) {
     WriteFile(local, SineWav({.seconds = 1.0}));
     const std::string fileUrl = "file://" + local.string();
     // Remote pages that point back at this machine's files.
-    HttpServer server({
+    loopback::HttpServer server({
         {"/list.m3u8",
          {"#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + fileUrl + "\n#EXT-X-ENDLIST\n",
           "application/vnd.apple.mpegurl"}},
@@ -137,7 +139,7 @@ TEST_F(UrlStreamTest, RefusesEverythingButHttp) {
 }
 
 TEST_F(UrlStreamTest, GivesUpOnAHostThatDoesNotAnswer) {
-    RawServer silent(RawServer::Mode::NeverAnswer);
+    loopback::ScriptedServer silent;  // never accepts
     const std::string closed = "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/x.mp3";
 
     for (const std::string& url : {silent.Url("/x.mp3"), closed}) {

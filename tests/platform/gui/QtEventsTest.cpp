@@ -8,12 +8,15 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/gui/HandOff.h"
 #include "platform/text/Cp1251.h"
 #include "tests/platform/gui/QtGuiFixture.h"
 
 using gui::ControlKind;
 using gui::EventKind;
 using gui::EventType;
+using gui::HandOff;
+using gui::HandOffResult;
 using text::operator""_cp1251;
 
 namespace {
@@ -277,22 +280,25 @@ TEST_F(QtEventsTest, TimerRunsItsHandlerAndTurnsTheLoop) {
     EXPECT_GE(ticks_, 3);
 }
 
-TEST_F(QtEventsTest, WorkFromAnotherThreadRunsOnTheGuiThreadBeforeTheCallReturns) {
+TEST_F(QtEventsTest, AWorkersChangesRunOnTheGuiThreadInOrderBeforeEachCallReturns) {
     OpenShownWindow();
     Create(18, ControlKind::Label, 0, 10, 10, 340, 15);
     gui.StartTimer(5, [] {});
+    const HandOff handOff(gui);
     const std::thread::id guiThread = std::this_thread::get_id();
     std::atomic<bool> done{false};
     bool ranOnGuiThread = true;
     int applied = 0;
     std::vector<int> appliedWhenReturned;
-    std::thread worker([&] {
+    std::jthread worker([&](std::stop_token stop) {
         for (int i = 1; i <= 3; ++i) {
-            gui.RunOnGuiThread([&, i] {
-                ranOnGuiThread = ranOnGuiThread && std::this_thread::get_id() == guiThread;
-                gui.SetControlText(18, std::string("Получено байт : "_cp1251) + std::to_string(i));
-                applied = i;
-            });
+            handOff.RunOnGuiThread(
+                [&, i] {
+                    ranOnGuiThread = ranOnGuiThread && std::this_thread::get_id() == guiThread;
+                    gui.SetControlText(18, std::string("Получено байт : "_cp1251) + std::to_string(i));
+                    applied = i;
+                },
+                stop);
             appliedWhenReturned.push_back(applied);
         }
         done = true;
@@ -304,8 +310,29 @@ TEST_F(QtEventsTest, WorkFromAnotherThreadRunsOnTheGuiThreadBeforeTheCallReturns
     EXPECT_EQ(gui.ControlText(18), std::string("Получено байт : 3"_cp1251));
 
     // From the GUI thread itself the change runs at once.
-    gui.RunOnGuiThread([&] { gui.SetControlText(18, "here"); });
+    handOff.RunOnGuiThread([&] { gui.SetControlText(18, "here"); }, {});
     EXPECT_EQ(gui.ControlText(18), "here");
+}
+
+TEST_F(QtEventsTest, AStopReleasesAWorkerWaitingForTheGuiThreadAndItsChangeNeverRuns) {
+    OpenShownWindow();
+    Create(18, ControlKind::Label, 0, 10, 10, 340, 15);
+    const HandOff handOff(gui);
+    std::atomic<bool> posted{false};
+    HandOffResult result = HandOffResult::Applied;
+    // The GUI thread does not turn its loop, as when it is busy closing.
+    std::jthread worker([&](std::stop_token stop) {
+        posted = true;
+        result = handOff.RunOnGuiThread([&] { gui.SetControlText(18, "late"); }, stop);
+    });
+    while (!posted) std::this_thread::yield();
+    worker.request_stop();
+    worker.join();  // returns because the stop woke the wait
+    EXPECT_EQ(result, HandOffResult::Cancelled);
+    gui.StartTimer(5, [] {});
+    gui.WaitEvent();
+    gui.WaitEvent();
+    EXPECT_NE(gui.ControlText(18), "late");
 }
 
 }  // namespace

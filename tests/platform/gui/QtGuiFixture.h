@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gui/qt/QtGui.h"
+#include "resources/StoredPictures.h"
 
 struct OffscreenPlatform {
     OffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
@@ -66,5 +67,5 @@ protected:
     char name_[16] = "qt_gui_tests";
     char* argv_[2] = {name_, nullptr};
     int ticks_ = 0;
-    gui::qt::QtGui gui{argc_, argv_};
+    gui::qt::QtGui gui{argc_, argv_, resources::IconPngs()};
 };

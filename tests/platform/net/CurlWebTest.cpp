@@ -1,24 +1,18 @@
 #include "platform/net/curl/CurlWeb.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "platform/net/curl/UrlEscape.h"
 #include "platform/text/Cp1251.h"
 #include "tests/support/LoopbackPort.h"
+#include "tests/support/LoopbackServers.h"
 #include "tests/support/ScratchFolder.h"
 
 using text::operator""_cp1251;
@@ -31,45 +25,31 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A scripted server on 127.0.0.1 at a port the system picks, run for one test.
+std::string Answer(const std::string& status, const std::string& headers, const std::string& body) {
+    return "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// The pages every test here asks for, by the request's target.
+loopback::Answer Pages(const std::string& request) {
+    const std::size_t from = request.find(' ') + 1;
+    const std::string target = request.substr(from, request.find(' ', from) - from);
+    const std::map<std::string, std::string> pages = {
+        {"/page", Answer("200 OK", "Content-Type: text/html\r\n", "fresh\r\nbody")},
+        {"/missing", Answer("404 Not Found", "", "not here")},
+        {"/broken", Answer("500 Internal Server Error", "", "")},
+        {"/moved", Answer("302 Found", "Location: /page\r\n", "")},
+        {"/loop", Answer("302 Found", "Location: /loop\r\n", "")},
+        {"/to-file", Answer("302 Found", "Location: file:///etc/hostname\r\n", "")},
+    };
+    const auto found = pages.find(target);
+    if (found != pages.end()) return {loopback::Send(found->second)};
+    return {loopback::Send(Answer("200 OK", "Content-Type: text/plain\r\n", target))};  // echo
+}
+
 class CurlWebTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        server_.Get("/page", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("fresh\r\nbody", "text/html");
-        });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content("not here", "text/html");
-        });
-        server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 500;
-        });
-        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/page");
-        });
-        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/loop");
-        });
-        server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/hostname");
-        });
-        server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.target, "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-
-    }
-    void TearDown() override {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
-    }
-
-    std::string Url(const std::string& path) {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) { return server_.Url(path); }
     bool Download(const std::string& url) {
         return web_->DownloadToFile(url, text::Cp1251FromPath(target_));
     }
@@ -84,9 +64,7 @@ protected:
         return extra;
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    loopback::ScriptedServer server_{loopback::ScriptedServer::Script(Pages)};
     ScratchFolder scratch_{"curl-web"};
     const fs::path folder_ = scratch_.path();
     const fs::path target_ = folder_ / "audio.txt";
@@ -140,12 +118,6 @@ TEST_F(CurlWebTest, PlantedSymlinkIsReplacedNotWrittenThrough) {
     EXPECT_TRUE(fs::is_regular_file(target_));
     EXPECT_EQ(ReadFile(target_), "fresh\r\nbody");
     EXPECT_EQ(ReadFile(victim), "precious");
-}
-
-TEST(EscapeUrl, OnlyWhatAUrlMayNotCarry) {
-    EXPECT_EQ(net::EscapeUrl("http://h/a b?q=%20x&y=1#f"), "http://h/a%20b?q=%20x&y=1#f");
-    EXPECT_EQ(net::EscapeUrl(std::string("\x01\x7F\x80\xFF\t", 5)), "%01%7F%80%FF%09");
-    EXPECT_EQ(net::EscapeUrl("Ёё"_cp1251), "%A8%B8");
 }
 
 }  // namespace

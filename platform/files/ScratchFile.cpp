@@ -1,4 +1,4 @@
-#include "platform/net/curl/ScratchFile.h"
+#include "platform/files/ScratchFile.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace net {
+namespace files {
 
 ScratchFile::ScratchFile(const std::filesystem::path& target) : target_(target) {
     std::filesystem::path folder = target.parent_path();
@@ -46,4 +46,4 @@ bool ScratchFile::Commit() {
     return true;
 }
 
-}  // namespace net
+}  // namespace files

@@ -1,4 +1,4 @@
-#include "platform/net/curl/UrlEscape.h"
+#include "platform/net/UrlEscape.h"
 
 namespace net {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-namespace net {
+namespace files {
 
 class ScratchFile {
 public:
@@ -32,4 +32,4 @@ private:
     bool committed_ = false;
 };
 
-}  // namespace net
+}  // namespace files

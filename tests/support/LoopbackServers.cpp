@@ -1,0 +1,186 @@
+#include "tests/support/LoopbackServers.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+namespace loopback {
+
+namespace {
+constexpr int kPollMs = 20;
+}
+
+HttpServer::HttpServer(std::map<std::string, Page> pages, std::string loop)
+    : pages_(std::move(pages)), loop_(std::move(loop)), server_(std::make_unique<httplib::Server>()) {
+    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        if (request.has_header("Range")) ++rangeRequests_;
+        if (request.path == "/endless" && !loop_.empty()) {
+            response.set_chunked_content_provider(
+                "audio/mpeg", [this, at = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                    if (stopping_.load()) return false;
+                    const std::size_t piece = std::min<std::size_t>(4096, loop_.size() - at);
+                    if (!sink.write(loop_.data() + at, piece)) return false;
+                    at = (at + piece) % loop_.size();
+                    return true;
+                });
+            return;
+        }
+        const auto found = pages_.find(request.path);
+        if (found == pages_.end()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(found->second.body, found->second.type.c_str());
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+}
+
+HttpServer::~HttpServer() {
+    stopping_.store(true);
+    server_->stop();
+    thread_.join();
+}
+
+std::string HttpServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+Step Send(std::string bytes) { return {Step::Kind::Send, std::move(bytes), {}}; }
+Step Pause(std::chrono::milliseconds pause) { return {Step::Kind::Pause, {}, pause}; }
+Step WaitRelease() { return {Step::Kind::WaitRelease, {}, {}}; }
+Step Repeat(std::string bytes) { return {Step::Kind::Repeat, std::move(bytes), {}}; }
+Step Reset() { return {Step::Kind::Reset, {}, {}}; }
+
+Answer SendSplit(const std::string& bytes, const std::vector<std::size_t>& cuts) {
+    Answer answer;
+    std::size_t from = 0;
+    for (const std::size_t cut : cuts) {
+        if (cut <= from || cut >= bytes.size()) continue;
+        answer.push_back(Send(bytes.substr(from, cut - from)));
+        from = cut;
+    }
+    answer.push_back(Send(bytes.substr(from)));
+    return answer;
+}
+
+ScriptedServer::ScriptedServer(Answer answer)
+    : ScriptedServer(Script([answer = std::move(answer)](const std::string&) { return answer; })) {}
+
+ScriptedServer::ScriptedServer() : ScriptedServer(Script()) {}
+
+ScriptedServer::ScriptedServer(Script script) : script_(std::move(script)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+    ::listen(listener_, 16);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    if (script_) acceptor_ = std::thread([this] { Accept(); });
+}
+
+ScriptedServer::~ScriptedServer() {
+    stopping_.store(true);
+    Release();
+    if (acceptor_.joinable()) acceptor_.join();
+    ::close(listener_);
+}
+
+std::string ScriptedServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<std::string> ScriptedServer::Requests() const {
+    const std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void ScriptedServer::Release() {
+    {
+        const std::lock_guard lock(mutex_);
+        release_ = true;
+    }
+    released_.notify_all();
+}
+
+void ScriptedServer::Accept() {
+    while (!Stopping()) {
+        pollfd ready{listener_, POLLIN, 0};
+        if (::poll(&ready, 1, kPollMs) <= 0) continue;
+        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) continue;
+        ++open_;
+        connections_.emplace_back([this, client] { Serve(client); });
+    }
+    for (std::thread& connection : connections_) connection.join();
+}
+
+bool ScriptedServer::SendAll(int client, const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        if (Stopping()) return false;
+        pollfd ready{client, POLLOUT, 0};
+        if (::poll(&ready, 1, kPollMs) <= 0) continue;
+        const ssize_t n = ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void ScriptedServer::Serve(int client) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536 && !Stopping()) {
+        pollfd ready{client, POLLIN, 0};
+        if (::poll(&ready, 1, kPollMs) <= 0) continue;
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(n));
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+    }
+    bool reset = false;
+    for (const Step& step : script_(request)) {
+        bool goOn = true;
+        switch (step.kind) {
+        case Step::Kind::Send: goOn = SendAll(client, step.bytes); break;
+        case Step::Kind::Pause: {
+            std::unique_lock lock(mutex_);
+            released_.wait_for(lock, step.pause, [this] { return Stopping(); });
+            goOn = !Stopping();
+            break;
+        }
+        case Step::Kind::WaitRelease: {
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [this] { return release_ || Stopping(); });
+            goOn = !Stopping();
+            break;
+        }
+        case Step::Kind::Repeat:
+            while (!step.bytes.empty() && SendAll(client, step.bytes)) {
+            }
+            goOn = false;
+            break;
+        case Step::Kind::Reset: reset = true; goOn = false; break;
+        }
+        if (!goOn) break;
+    }
+    if (reset) {
+        const linger abort{1, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    ::close(client);
+    --open_;
+}
+
+}  // namespace loopback
