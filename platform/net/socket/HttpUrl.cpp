@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/net/UrlEscape.h"
+
 namespace net {
 
 namespace {
@@ -85,6 +87,12 @@ std::optional<HttpUrl> ParseHttpUrl(std::string_view url) {
     if (result.port != 80) result.hostHeader += ":" + std::to_string(result.port);
     result.path = std::string(path);
     return result;
+}
+
+std::string HttpRequestFor(const HttpUrl& url) {
+    // Escaping turns blanks and line ends into %XX, so the path cannot break the request line.
+    return "GET /" + EscapeUrl(url.path) + " HTTP/1.1\r\nAccept: */*\r\nHost: " + url.hostHeader +
+           "\r\nConnection: close\r\n\r\n";
 }
 
 }  // namespace net

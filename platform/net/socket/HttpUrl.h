@@ -19,3 +19,10 @@ struct HttpUrl {
 std::optional<HttpUrl> ParseHttpUrl(std::string_view url);
 
 }  // namespace net
+
+namespace net {
+
+// The whole request: "GET /" + the escaped path, Accept, Host, Connection: close.
+std::string HttpRequestFor(const HttpUrl& url);
+
+}  // namespace net
