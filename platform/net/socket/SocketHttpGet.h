@@ -1,7 +1,10 @@
 // net::HttpGet on plain POSIX sockets: one GET over one TCP connection.
 //
-// Each call is its own transfer with its own socket and scratch file, so calls
-// from several threads do not meet; the object holds only its limits.
+// Threads: HttpGetToFile runs on the caller's thread (the GUI thread in the
+// program); each call is its own transfer with its own socket and scratch
+// file, so calls from several threads do not meet. Cancel may come from any
+// thread at any time: it only writes to an eventfd that every wait polls
+// beside the socket. Nothing else is shared.
 #pragma once
 
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <string>
 
 #include "platform/net/HttpGet.h"
+#include "platform/net/socket/UniqueFd.h"
 
 namespace net {
 
@@ -24,11 +28,17 @@ struct SocketHttpLimits {
 
 class SocketHttpGet final : public HttpGet {
 public:
-    explicit SocketHttpGet(SocketHttpLimits limits = {}) : limits_(limits) {}
+    explicit SocketHttpGet(SocketHttpLimits limits = {});
     int HttpGetToFile(const std::string& url, const std::string& path) override;
+
+    // Ends a running transfer with zero (its file untouched) and makes every
+    // later call fail at once; for shutting down. Name resolution is the
+    // system's and is not cut short.
+    void Cancel();
 
 private:
     const SocketHttpLimits limits_;
+    const UniqueFd cancel_;
 };
 
 }  // namespace net

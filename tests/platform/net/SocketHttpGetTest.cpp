@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/net/socket/CreateSocketHttpGet.h"
@@ -14,6 +15,7 @@
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/LoopbackServers.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/WaitFor.h"
 
 using namespace std::chrono_literals;
 using text::operator""_cp1251;
@@ -243,6 +245,28 @@ TEST_F(SocketHttpGetTest, AnEndlessBodyIsCutAtTheBounds) {
     const std::string got = ReadFile(target_);
     EXPECT_FALSE(got.empty());
     EXPECT_LT(got.size(), 200u);
+}
+
+TEST_F(SocketHttpGetTest, CancelEndsAWaitingTransferAndEveryLaterOne) {
+    WriteFile(target_, "older");
+    loopback::ScriptedServer server(loopback::Answer{
+        loopback::Send("HTTP/1.1 200 OK\r\n\r\npartial"), loopback::WaitRelease()});
+    net::SocketHttpGet client(net::SocketHttpLimits{.wait = 30s, .idle = 30s, .total = 60s});
+    std::thread canceller([&] {
+        ::WaitFor([&] { return !server.Requests().empty(); }, 5s);
+        client.Cancel();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int result = client.HttpGetToFile(server.Url("/page"), text::Cp1251FromPath(target_));
+    canceller.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_EQ(ReadFile(target_), "older");
+    EXPECT_EQ(FolderNames(folder_.path()), std::vector<std::string>{"Spisok.txt"});
+
+    EXPECT_EQ(client.HttpGetToFile(server.Url("/page"), text::Cp1251FromPath(target_)), 0);
+    EXPECT_EQ(server.Requests().size(), 1u);
+    server.Release();
 }
 
 TEST_F(SocketHttpGetTest, TheFactoryMakesAWorkingClient) {
