@@ -42,8 +42,6 @@ public:
     Transfer(const SocketHttpLimits& limits, int cancelFd)
         : limits_(limits), cancelFd_(cancelFd), deadline_(Clock::now() + limits.total) {}
 
-    const SocketHttpLimits& limits() const { return limits_; }
-
     Wait WaitFor(int fd, short events, milliseconds limit) const {
         const Clock::time_point until = std::min(Clock::now() + limit, deadline_);
         for (;;) {
