@@ -5,6 +5,7 @@
 #include "app/StartUp.h"
 #include "platform/audio/CreateAudioEngine.h"
 #include "platform/gui/qt/QtGuiFactory.h"
+#include "platform/net/curl/CurlInternet.h"
 #include "platform/net/curl/CurlWeb.h"
 #include "resources/StoredPictures.h"
 
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
     const auto gui = gui::CreateQtGui(argc, argv, resources::IconPngs());
     const auto audio = audio::CreateAudioEngine();
     const auto web = net::CreateCurlWeb();
-    Platform platform{*gui, *audio, *web};
+    const auto internet = net::CreateCurlInternet();
+    Platform platform{*gui, *audio, *web, *internet};
 
     AppState app;
     const Shell shell = StartUp(app, platform);

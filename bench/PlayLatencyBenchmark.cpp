@@ -20,6 +20,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedGui.h"
+#include "tests/support/ScriptedInternet.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
 namespace {
@@ -75,7 +76,8 @@ private:
     ScriptedGui gui_;
     std::string error_;
     AppState app_;
-    Platform platform_{gui_, *engine_, *web_};
+    ScriptedInternet internet_;
+    Platform platform_{gui_, *engine_, *web_, internet_};
 };
 
 void PlayResultToFirstHeardSample(benchmark::State& state) {

@@ -18,6 +18,7 @@
 #include "platform/audio/CreateAudioEngine.h"
 #include "platform/gui/png/PngWriter.h"
 #include "platform/gui/qt/QtGui.h"
+#include "platform/net/curl/CurlInternet.h"
 #include "platform/net/curl/CurlWeb.h"
 #include "platform/text/Cp1251.h"
 
@@ -66,8 +67,9 @@ int main(int argc, char** argv) {
     gui::qt::QtGui gui(qtArgc, qtArgv);
     const auto audio = audio::CreateAudioEngine();
     const auto web = net::CreateCurlWeb();
+    const auto internet = net::CreateCurlInternet();
     AppState app;
-    Platform platform{gui, *audio, *web};
+    Platform platform{gui, *audio, *web, *internet};
     const Shell shell = StartUp(app, platform);
     if (!shell.mainWindowOpened) {
         std::fprintf(stderr, "the main window did not open\n");

@@ -12,6 +12,7 @@
 
 #include "platform/net/socket/CreateSocketHttpGet.h"
 #include "platform/text/Cp1251.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/LoopbackServers.h"
 #include "tests/support/ScratchFolder.h"
@@ -27,11 +28,6 @@ namespace {
 constexpr net::SocketHttpLimits kQuick{.wait = 300ms, .idle = 200ms, .total = 3s, .body = 1 << 20};
 
 const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -74,7 +70,7 @@ TEST_F(SocketHttpGetTest, SendsExactlyTheRequestLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         EXPECT_NE(Get(c.url), 0);
-        EXPECT_EQ(ReadFile(target_), "fresh");
+        EXPECT_EQ(FileContents(target_), "fresh");
         ASSERT_FALSE(server.Requests().empty());
         EXPECT_EQ(server.Requests().back(), c.requestLine + tail);
     }
@@ -90,7 +86,7 @@ TEST_F(SocketHttpGetTest, StoresTheBodyHoweverTheAnswerIsSplit) {
                                                  {16, 17, 46, 49, 66, 70}}) {
         loopback::ScriptedServer server(loopback::SendSplit(chunked, cuts));
         EXPECT_NE(Get(server.Url("/page")), 0);
-        EXPECT_EQ(ReadFile(target_), "line1\nline2\r\nxy");
+        EXPECT_EQ(FileContents(target_), "line1\nline2\r\nxy");
     }
 }
 
@@ -98,7 +94,7 @@ TEST_F(SocketHttpGetTest, ARedirectIsStoredNotFollowed) {
     loopback::ScriptedServer server(loopback::Answer{loopback::Send(
         "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 5\r\n\r\nmoved")});
     EXPECT_NE(Get(server.Url("/page")), 0);
-    EXPECT_EQ(ReadFile(target_), "moved");
+    EXPECT_EQ(FileContents(target_), "moved");
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 
@@ -113,7 +109,7 @@ TEST_F(SocketHttpGetTest, ARejectedAnswerTouchesNoFile) {
 
         WriteFile(target_, "older");
         EXPECT_EQ(Get(server.Url("/page")), 0);
-        EXPECT_EQ(ReadFile(target_), "older");
+        EXPECT_EQ(FileContents(target_), "older");
         EXPECT_EQ(FolderNames(folder_.path()), std::vector<std::string>{"Spisok.txt"});
         fs::remove(target_);
     }
@@ -127,14 +123,14 @@ TEST_F(SocketHttpGetTest, ReplacesTheTargetWholeAndNeverFollowsAPlantedLink) {
 
     EXPECT_NE(Get(server.Url("/page")), 0);
     EXPECT_FALSE(fs::is_symlink(target_));
-    EXPECT_EQ(ReadFile(target_), "fresh");
-    EXPECT_EQ(ReadFile(victim), "keep me");
+    EXPECT_EQ(FileContents(target_), "fresh");
+    EXPECT_EQ(FileContents(victim), "keep me");
 
     // An empty body still replaces an older file.
     loopback::ScriptedServer empty(
         loopback::Answer{loopback::Send("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")});
     EXPECT_NE(Get(empty.Url("/page")), 0);
-    EXPECT_EQ(ReadFile(target_), "");
+    EXPECT_EQ(FileContents(target_), "");
 }
 
 TEST_F(SocketHttpGetTest, WritesToTheWindows1251Name) {
@@ -144,7 +140,7 @@ TEST_F(SocketHttpGetTest, WritesToTheWindows1251Name) {
     EXPECT_NE(net::SocketHttpGet(kQuick).HttpGetToFile(server.Url("/"),
                                                        text::Cp1251FromPath(folder) + "/" + name),
               0);
-    EXPECT_EQ(ReadFile(folder / text::PathFromCp1251(name)), "fresh");
+    EXPECT_EQ(FileContents(folder / text::PathFromCp1251(name)), "fresh");
 }
 
 TEST_F(SocketHttpGetTest, FailsWithoutAServer) {
@@ -159,7 +155,7 @@ TEST_F(SocketHttpGetTest, ResolvesANameAndTriesEachAddress) {
     loopback::ScriptedServer server(loopback::Answer{loopback::Send(kOk)});
     const std::string port = std::to_string(server.port());
     EXPECT_NE(Get("http://localhost:" + port + "/page"), 0);
-    EXPECT_EQ(ReadFile(target_), "fresh");
+    EXPECT_EQ(FileContents(target_), "fresh");
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_NE(server.Requests()[0].find("\r\nHost: localhost:" + port + "\r\n"), std::string::npos);
 }
@@ -206,7 +202,7 @@ TEST_F(SocketHttpGetTest, ABodyThatStopsEarlyKeepsWhatArrived) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_NE(Get(server.Url("/page")), 0);
         const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(ReadFile(target_), "partial");
+        EXPECT_EQ(FileContents(target_), "partial");
         EXPECT_GE(took, c.atLeast);
         server.Release();
     }
@@ -219,7 +215,7 @@ TEST_F(SocketHttpGetTest, QuietEndsOnlyACloseDelimitedBody) {
         loopback::Send("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nab"), loopback::Pause(300ms),
         loopback::Send("cd"), loopback::Pause(300ms), loopback::Send("ef")});
     EXPECT_NE(Get(server.Url("/page"), kLongWait), 0);
-    EXPECT_EQ(ReadFile(target_), "abcdef");
+    EXPECT_EQ(FileContents(target_), "abcdef");
 }
 
 TEST_F(SocketHttpGetTest, AnEndlessBodyIsCutAtTheBounds) {
@@ -228,7 +224,7 @@ TEST_F(SocketHttpGetTest, AnEndlessBodyIsCutAtTheBounds) {
     net::SocketHttpLimits small = kQuick;
     small.body = 4096;
     EXPECT_NE(Get(endless.Url("/stream"), small), 0);
-    EXPECT_EQ(ReadFile(target_), std::string(4096, 'x'));
+    EXPECT_EQ(FileContents(target_), std::string(4096, 'x'));
 
     // A trickle that never goes quiet for long ends at the transfer's time bound.
     loopback::Answer trickle{loopback::Send("HTTP/1.1 200 OK\r\n\r\n")};
@@ -242,7 +238,7 @@ TEST_F(SocketHttpGetTest, AnEndlessBodyIsCutAtTheBounds) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_NE(Get(slow.Url("/stream"), shortTotal), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    const std::string got = ReadFile(target_);
+    const std::string got = FileContents(target_);
     EXPECT_FALSE(got.empty());
     EXPECT_LT(got.size(), 200u);
 }
@@ -261,7 +257,7 @@ TEST_F(SocketHttpGetTest, CancelEndsAWaitingTransferAndEveryLaterOne) {
     canceller.join();
     EXPECT_EQ(result, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
-    EXPECT_EQ(ReadFile(target_), "older");
+    EXPECT_EQ(FileContents(target_), "older");
     EXPECT_EQ(FolderNames(folder_.path()), std::vector<std::string>{"Spisok.txt"});
 
     EXPECT_EQ(client.HttpGetToFile(server.Url("/page"), text::Cp1251FromPath(target_)), 0);
@@ -274,7 +270,7 @@ TEST_F(SocketHttpGetTest, TheFactoryMakesAWorkingClient) {
     EXPECT_NE(
         net::CreateSocketHttpGet()->HttpGetToFile(server.Url("/"), text::Cp1251FromPath(target_)),
         0);
-    EXPECT_EQ(ReadFile(target_), "fresh");
+    EXPECT_EQ(FileContents(target_), "fresh");
 }
 
 }  // namespace
