@@ -92,9 +92,12 @@ void DownloadWorker(const DownloadJob& job, net::Internet& internet, const gui::
             break;
         }
         total += static_cast<std::int64_t>(piece.count);
-        if (!dialog.SetText(ui::DownloadReceivedLabel, ReceivedLabelText(total))) return;
-        if (total <= size &&
-            !dialog.Change([at = scale(total)](gui::Gui& gui) { gui.SetProgressPosition(ui::DownloadProgress, at); }))
+        // The label and the bar in one trip to the GUI thread, in that order.
+        const bool moveBar = total <= size;
+        if (!dialog.Change([text = ReceivedLabelText(total), moveBar, at = scale(total)](gui::Gui& gui) {
+                gui.SetControlText(ui::DownloadReceivedLabel, text);
+                if (moveBar) gui.SetProgressPosition(ui::DownloadProgress, at);
+            }))
             return;
         if (stop.stop_requested()) return;
         if (written) written = std::fwrite(buffer.data(), 1, piece.count, file.file()) == piece.count;
