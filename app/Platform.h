@@ -4,10 +4,12 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/gui/Gui.h"
+#include "platform/net/HttpGet.h"
 #include "platform/net/Web.h"
 
 struct Platform {
     gui::Gui& gui;
     audio::AudioEngine& audio;
     net::Web& web;
+    net::HttpGet& http;  // genre pages and station playlists
 };

@@ -13,6 +13,7 @@
 #include "app/Controls.h"
 #include "platform/audio/CreateAudioEngine.h"
 #include "platform/gui/qt/QtGuiFactory.h"
+#include "platform/net/HttpGet.h"
 #include "platform/net/Web.h"
 #include "platform/text/Cp1251.h"
 #include "playback/DisplayRefresh.h"
@@ -23,6 +24,11 @@ namespace {
 class NoWeb : public net::Web {
 public:
     bool DownloadToFile(const std::string&, const std::string&) override { return false; }
+};
+
+class NoHttp : public net::HttpGet {
+public:
+    int HttpGetToFile(const std::string&, const std::string&) override { return 0; }
 };
 
 void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
@@ -86,7 +92,8 @@ void RefreshDisplayRealTick(benchmark::State& state) {
     const std::unique_ptr<gui::Gui> gui = gui::CreateQtGui(argc, argv);
     const std::unique_ptr<audio::AudioEngine> audio = audio::CreateAudioEngine();
     NoWeb web;
-    Platform platform{*gui, *audio, web};
+    NoHttp http;
+    Platform platform{*gui, *audio, web, http};
     AppState app;
     CreateDisplayControls(*gui);
     audio->Init(0, 44100);

@@ -14,6 +14,7 @@
 #include "resources/StoredPictures.h"
 #include "tests/platform/gui/QtGuiFixture.h"
 #include "tests/support/ScriptedAudio.h"
+#include "tests/support/ScriptedHttpGet.h"
 #include "tests/support/ScriptedWeb.h"
 
 namespace {
@@ -42,7 +43,8 @@ protected:
     AppState app_;
     ScriptedAudio audio_;
     ScriptedWeb web_;
-    Platform platform_{gui, audio_, web_};
+    ScriptedHttpGet http_;
+    Platform platform_{gui, audio_, web_, http_};
     Shell shell_;
 };
 
