@@ -6,6 +6,7 @@
 #include "platform/audio/CreateAudioEngine.h"
 #include "platform/gui/qt/QtGuiFactory.h"
 #include "platform/net/curl/CurlWeb.h"
+#include "platform/net/socket/CreateSocketHttpGet.h"
 #include "resources/StoredPictures.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
     const auto gui = gui::CreateQtGui(argc, argv, resources::IconPngs());
     const auto audio = audio::CreateAudioEngine();
     const auto web = net::CreateCurlWeb();
-    Platform platform{*gui, *audio, *web};
+    const auto http = net::CreateSocketHttpGet();
+    Platform platform{*gui, *audio, *web, *http};
 
     AppState app;
     const Shell shell = StartUp(app, platform);
