@@ -22,8 +22,8 @@ void OpenGenre(AppState& app, Platform& platform) {
 }
 
 void OpenStation(AppState& app, Platform& platform) {
-    // The link starts with "/"; one past the capacity reads as empty, giving
-    // the directory's own address.
+    // Links start with "/". Past the stored links the entry reads as empty, and
+    // the directory's own address is fetched.
     app.currentUrl = std::string(RadioDirectoryBaseUrl) + app.stationLinks[app.currentIndex];
     PlayStation(app, platform, app.currentUrl);
 }

@@ -2,6 +2,7 @@
 // genres, a genre's stations, stations playing, and the way back.
 #include "app/Actions.h"
 #include "app/Dispatch.h"
+#include "radio/Radio.h"
 #include "tests/radio/RadioFixture.h"
 
 namespace {
@@ -102,6 +103,16 @@ TEST_F(RadioFlow, AGenreThatCannotBeFetchedShowsNoStationsButLeavesTheGenres) {
     EXPECT_EQ(http.requests(), Texts{DirectoryUrl("/by_genre/Ambient")});
     EXPECT_EQ(Rows(), Texts{});
     EXPECT_EQ(app.radioLevel, 1);
+}
+
+TEST_F(RadioFlow, AStationRowPastTheStoredLinksFetchesTheDirectoryItself) {
+    app.stationLinks.Set(90, "/station/0.pls");
+    app.currentIndex = 91;
+
+    OpenStation(app, platform);
+
+    EXPECT_EQ(http.requests(), Texts{DirectoryUrl("")});
+    EXPECT_EQ(app.stream, 0u);
 }
 
 }  // namespace
