@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/gui/Gui.h"
+#include "platform/net/HttpGet.h"
 #include "platform/net/Internet.h"
 #include "platform/net/Web.h"
 
@@ -11,5 +12,6 @@ struct Platform {
     gui::Gui& gui;
     audio::AudioEngine& audio;
     net::Web& web;            // the search page
+    net::HttpGet& http;       // genre pages and station playlists
     net::Internet& internet;  // track downloads
 };

@@ -7,6 +7,7 @@
 #include "platform/gui/qt/QtGuiFactory.h"
 #include "platform/net/curl/CurlInternet.h"
 #include "platform/net/curl/CurlWeb.h"
+#include "platform/net/socket/CreateSocketHttpGet.h"
 #include "resources/StoredPictures.h"
 
 int main(int argc, char** argv) {
@@ -14,8 +15,9 @@ int main(int argc, char** argv) {
     const auto gui = gui::CreateQtGui(argc, argv, resources::IconPngs());
     const auto audio = audio::CreateAudioEngine();
     const auto web = net::CreateCurlWeb();
+    const auto http = net::CreateSocketHttpGet();
     const auto internet = net::CreateCurlInternet();
-    Platform platform{*gui, *audio, *web, *internet};
+    Platform platform{*gui, *audio, *web, *http, *internet};
 
     AppState app;
     const Shell shell = StartUp(app, platform);

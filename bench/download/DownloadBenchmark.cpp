@@ -22,8 +22,8 @@
 #include "platform/gui/qt/QtGuiFactory.h"
 #include "platform/net/curl/CurlInternet.h"
 #include "resources/StoredPictures.h"
+#include "tests/support/CurrentDirectory.h"
 #include "tests/support/LoopbackServers.h"
-#include "tests/support/ScopedCurrentDirectory.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestPlatform.h"
 
@@ -39,10 +39,10 @@ void CloseToWorkerEnd(benchmark::State& state) {
     loopback::ScriptedServer server(
         loopback::Answer{loopback::Send(header + std::string(100000, 'x')), loopback::WaitRelease()});
     ScratchFolder folder("melovia-close-bench");
-    const ScopedCurrentDirectory cwd(folder.path());
+    const CurrentDirectory cwd(folder.path());
     TestPlatform t;
     const auto internet = net::CreateCurlInternet();
-    Platform platform{t.gui, t.audio, t.web, *internet};
+    Platform platform{t.gui, t.audio, t.web, t.http, *internet};
     t.gui.ListAppend(ui::TrackList, "0     Stalled\n1:00");
     t.app.trackUrls.Set(0, server.Url("/stalled.mp3"));
     for (auto _ : state) {
@@ -65,14 +65,14 @@ void Download256MiB(benchmark::State& state) {
     loopback::ScriptedServer server(loopback::Answer{loopback::Send(
         "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n" + std::string(kBody, 'm'))});
     ScratchFolder folder("melovia-download-bench");
-    const ScopedCurrentDirectory cwd(folder.path());
+    const CurrentDirectory cwd(folder.path());
     int argc = 1;
     char name[] = "download_benchmark";
     char* argv[] = {name, nullptr};
     const auto gui = gui::CreateQtGui(argc, argv);
     const auto internet = net::CreateCurlInternet();
     TestPlatform t;
-    Platform platform{*gui, t.audio, t.web, *internet};
+    Platform platform{*gui, t.audio, t.web, t.http, *internet};
     AppState app;
     StartUpSources sources;
     sources.pictures = {resources::BackgroundImagePng(), resources::KnobImagePng(),

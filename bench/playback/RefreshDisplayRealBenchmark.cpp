@@ -16,6 +16,7 @@
 #include "platform/text/Cp1251.h"
 #include "playback/DisplayRefresh.h"
 #include "resources/StoredPictures.h"
+#include "tests/support/ScriptedHttpGet.h"
 #include "tests/support/ScriptedInternet.h"
 #include "tests/support/ScriptedWeb.h"
 
@@ -82,8 +83,9 @@ void RefreshDisplayRealTick(benchmark::State& state) {
     const std::unique_ptr<gui::Gui> gui = gui::CreateQtGui(argc, argv);
     const std::unique_ptr<audio::AudioEngine> audio = audio::CreateAudioEngine();
     ScriptedWeb web;  // the tick fetches nothing
+    ScriptedHttpGet http;
     ScriptedInternet internet;
-    Platform platform{*gui, *audio, web, internet};
+    Platform platform{*gui, *audio, web, http, internet};
     AppState app;
     CreateDisplayControls(*gui);
     audio->Init(0, 44100);

@@ -18,11 +18,12 @@
 #include "resources/StoredPictures.h"
 #include "search/Search.h"
 #include "tests/platform/gui/QtGuiFixture.h"
+#include "tests/support/CurrentDirectory.h"
 #include "tests/support/FileContents.h"
-#include "tests/support/ScopedCurrentDirectory.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedAudio.h"
+#include "tests/support/ScriptedHttpGet.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
 using text::operator""_cp1251;
@@ -45,11 +46,12 @@ protected:
 
     ScratchFolder folder_{"download-e2e"};
     ScopedEnv tmpdir_{"TMPDIR", folder_.path().string()};
-    ScopedCurrentDirectory cwd_{folder_.path()};
+    CurrentDirectory cwd_{folder_.path()};
     ScriptedAudio audio_;
     std::unique_ptr<net::Web> web_ = net::CreateCurlWeb();
     std::unique_ptr<net::Internet> internet_ = net::CreateCurlInternet();
-    Platform platform_{gui, audio_, *web_, *internet_};
+    ScriptedHttpGet http_;  // no radio here
+    Platform platform_{gui, audio_, *web_, http_, *internet_};
     AppState app_;
     const Actions actions_ = RealActions();
 };

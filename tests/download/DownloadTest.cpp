@@ -15,8 +15,8 @@
 #include "app/StartUp.h"
 #include "platform/text/Cp1251.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/CurrentDirectory.h"
 #include "tests/support/FileContents.h"
-#include "tests/support/ScopedCurrentDirectory.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/WaitFor.h"
 
@@ -75,7 +75,7 @@ protected:
     std::string label(int control) { return gui.control(control).text; }
 
     ScratchFolder folder_{"download-test"};
-    ScopedCurrentDirectory cwd_{folder_.path()};
+    CurrentDirectory cwd_{folder_.path()};
     Shell shell_;
 };
 
