@@ -9,12 +9,13 @@ packages=(
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libsdl2-dev libasound2-dev
     libfluidsynth-dev timgm6mb-soundfont
-    libcurl4-openssl-dev
+    libcurl4-openssl-dev curl
     libpng-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcpp-httplib-dev
     fonts-liberation
     xvfb xauth
+    clang libclang-rt-14-dev
 )
 
 missing=()

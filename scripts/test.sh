@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test: a normal build with
-# warnings as errors, an ASan + UBSan build, and a TSan build of the threaded tests.
+# warnings as errors, the fuzz targets for a bounded time each, a TSan build of
+# the threaded tests and an ASan + UBSan build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,5 +22,6 @@ run() {  # run BUILD_DIR CTEST_ARGS... -- CMAKE_ARGS...
 }
 
 run build/release -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
+./scripts/fuzz.sh "${MELOVIA_FUZZ_SECONDS:-20}"
 run build/tsan -L threads -- -DCMAKE_BUILD_TYPE=Debug -DMELOVIA_SANITIZE=thread -DMELOVIA_BUILD_BENCHMARKS=OFF
 run build/asan -- -DCMAKE_BUILD_TYPE=Debug -DMELOVIA_SANITIZE=address -DMELOVIA_BUILD_BENCHMARKS=OFF
