@@ -92,8 +92,11 @@ std::vector<Row> Rows() {
                 "\r\nContent-Length: 10\r\n\r\nfresh page")}}},
         {"non-HTTP bytes", kFails, "", 1, kQuick, "",
          {{Send("SSH-2.0-Other\r\nProtocol mismatch.\r\n")}}},
+        // The server closes each connection, and says so: a reused one could
+        // meet its reset and end the loop early.
         {"redirect loop", kFails, "", 11, kQuick, "",
-         {{Send("HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n")}}},
+         {{Send("HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\n"
+                "Connection: close\r\n\r\n")}}},
         {"redirect to file:", kFails, "", 1, kQuick, "",
          {{Send("HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\n"
                 "Content-Length: 0\r\n\r\n")}}},
@@ -146,9 +149,9 @@ TEST(CurlWebHostilePeerTest, OnlyACompleteTwoHundredReplacesTheFileAndEveryCallE
             if (older) std::ofstream(target) << "older page";
             const Outcome outcome = Download(row, target);
 
-            EXPECT_EQ(outcome.succeeded, row.succeeds);
-            EXPECT_LT(outcome.took, row.bound);
-            EXPECT_EQ(outcome.requests, row.requests);
+            EXPECT_EQ(outcome.succeeded, row.succeeds) << outcome.log;
+            EXPECT_LT(outcome.took, row.bound) << outcome.log;
+            EXPECT_EQ(outcome.requests, row.requests) << outcome.log;
             // No scratch file is left, and no file where there was none.
             const bool fileThere = row.succeeds || older;
             EXPECT_EQ(FolderNames(scratch.path()), fileThere ? std::vector<std::string>{"audio.txt"}
