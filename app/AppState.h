@@ -2,14 +2,25 @@
 // belongs to the GUI thread. Procedures read and write its fields directly.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "app/TextArray.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/gui/Gui.h"
 
 using SkinEntry = void (*)();
+
+// The download worker: its thread, and whether its body still runs. The GUI
+// thread sets running before it starts the thread; the worker clears it as its
+// last act. The thread is declared last so that it is stopped and joined
+// before running goes away.
+struct DownloadThread {
+    std::atomic<bool> running{false};
+    std::jthread thread;
+};
 
 struct AppState {
     audio::Handle stream = 0;
@@ -22,7 +33,7 @@ struct AppState {
     int radioLevel = 0;    // with radioMode 1: 0 genres, 1 stations
     std::int32_t currentIndex = 0;
     int paused = 0;
-    std::uint64_t downloadThread = 0;  // 0 none; platform identifiers start at 1
+    DownloadThread downloadThread;
 
     gui::EventKind eventKind = gui::EventKind::None;
     std::int32_t eventControl = 0;

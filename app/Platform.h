@@ -4,10 +4,14 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/gui/Gui.h"
+#include "platform/net/HttpGet.h"
+#include "platform/net/Internet.h"
 #include "platform/net/Web.h"
 
 struct Platform {
     gui::Gui& gui;
     audio::AudioEngine& audio;
-    net::Web& web;
+    net::Web& web;            // the search page
+    net::HttpGet& http;       // genre pages and station playlists
+    net::Internet& internet;  // track downloads
 };

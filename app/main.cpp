@@ -5,7 +5,9 @@
 #include "app/StartUp.h"
 #include "platform/audio/CreateAudioEngine.h"
 #include "platform/gui/qt/QtGuiFactory.h"
+#include "platform/net/curl/CurlInternet.h"
 #include "platform/net/curl/CurlWeb.h"
+#include "platform/net/socket/CreateSocketHttpGet.h"
 #include "resources/StoredPictures.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +15,9 @@ int main(int argc, char** argv) {
     const auto gui = gui::CreateQtGui(argc, argv, resources::IconPngs());
     const auto audio = audio::CreateAudioEngine();
     const auto web = net::CreateCurlWeb();
-    Platform platform{*gui, *audio, *web};
+    const auto http = net::CreateSocketHttpGet();
+    const auto internet = net::CreateCurlInternet();
+    Platform platform{*gui, *audio, *web, *http, *internet};
 
     AppState app;
     const Shell shell = StartUp(app, platform);

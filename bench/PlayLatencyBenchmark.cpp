@@ -20,6 +20,8 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedGui.h"
+#include "tests/support/ScriptedHttpGet.h"
+#include "tests/support/ScriptedInternet.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
 namespace {
@@ -73,9 +75,11 @@ private:
     std::unique_ptr<net::Web> web_ = net::CreateCurlWeb();
     std::unique_ptr<audio::AudioEngine> engine_ = audio::CreateAudioEngine();
     ScriptedGui gui_;
+    ScriptedHttpGet http_;  // no radio here
     std::string error_;
     AppState app_;
-    Platform platform_{gui_, *engine_, *web_};
+    ScriptedInternet internet_;
+    Platform platform_{gui_, *engine_, *web_, http_, internet_};
 };
 
 void PlayResultToFirstHeardSample(benchmark::State& state) {

@@ -18,6 +18,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedAudio.h"
 #include "tests/support/ScriptedGui.h"
+#include "tests/support/ScriptedHttpGet.h"
+#include "tests/support/ScriptedInternet.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
 namespace {
@@ -92,11 +94,13 @@ void StartSearchAgainstDemoService(benchmark::State& state) {
 
     const auto web = net::CreateCurlWeb();
     ScriptedAudio audio;
+    ScriptedHttpGet http;  // no radio here
+    ScriptedInternet internet;
     AppState app;
     for (auto _ : state) {
         ScriptedGui gui;
         gui.SetControlText(ui::SearchBox, "Depeche Mode Remix");
-        Platform platform{gui, audio, *web};
+        Platform platform{gui, audio, *web, http, internet};
         StartSearch(app, platform);
         if (gui.ListRowCount(ui::TrackList) == 0) state.SkipWithError("no rows");
     }

@@ -17,3 +17,12 @@ if hits=$(grep -rnE "$pattern" "${folders[@]}" 2>/dev/null | grep -v '^app/main\
     echo "$hits"
     exit 1
 fi
+
+# The subsystems meet only on the state record: of app/ they see its headers.
+state='app/(AppState|Controls|Platform|TextArray)\.h'
+if hits=$(grep -rnE '#[[:space:]]*include[[:space:]]*"app/' search playback radio download 2>/dev/null |
+          grep -vE "\"$state\""); then
+    echo "The subsystems include app/ beyond the state record:"
+    echo "$hits"
+    exit 1
+fi

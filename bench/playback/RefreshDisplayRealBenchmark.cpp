@@ -13,17 +13,14 @@
 #include "app/Controls.h"
 #include "platform/audio/CreateAudioEngine.h"
 #include "platform/gui/qt/QtGuiFactory.h"
-#include "platform/net/Web.h"
 #include "platform/text/Cp1251.h"
 #include "playback/DisplayRefresh.h"
 #include "resources/StoredPictures.h"
+#include "tests/support/ScriptedHttpGet.h"
+#include "tests/support/ScriptedInternet.h"
+#include "tests/support/ScriptedWeb.h"
 
 namespace {
-
-class NoWeb : public net::Web {
-public:
-    bool DownloadToFile(const std::string&, const std::string&) override { return false; }
-};
 
 void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -85,8 +82,10 @@ void RefreshDisplayRealTick(benchmark::State& state) {
     char* argv[] = {name, nullptr};
     const std::unique_ptr<gui::Gui> gui = gui::CreateQtGui(argc, argv);
     const std::unique_ptr<audio::AudioEngine> audio = audio::CreateAudioEngine();
-    NoWeb web;
-    Platform platform{*gui, *audio, web};
+    ScriptedWeb web;  // the tick fetches nothing
+    ScriptedHttpGet http;
+    ScriptedInternet internet;
+    Platform platform{*gui, *audio, web, http, internet};
     AppState app;
     CreateDisplayControls(*gui);
     audio->Init(0, 44100);

@@ -27,6 +27,7 @@ public:
     explicit HandOff(Gui& gui) : gui_(gui), guiThread_(std::this_thread::get_id()) {}
 
     HandOffResult RunOnGuiThread(std::function<void()> change, std::stop_token stop) const;
+    Gui& gui() const { return gui_; }  // for the changes themselves, on the GUI thread
 
 private:
     Gui& gui_;

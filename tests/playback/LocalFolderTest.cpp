@@ -11,8 +11,9 @@
 
 #include "app/Controls.h"
 #include "platform/text/Cp1251.h"
-#include "tests/support/TestPlatform.h"
+#include "tests/support/CurrentDirectory.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -30,18 +31,6 @@ public:
     std::string text() const { return text::Cp1251FromPath(path()) + "/"; }
     void AddFile(const std::string& utf8Name) const { std::ofstream(path() / utf8Name).put('\0'); }
     void AddFolder(const std::string& utf8Name) const { fs::create_directory(path() / utf8Name); }
-};
-
-// Runs a test inside another current directory and goes back afterwards.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const fs::path& where) : previous_(fs::current_path()) { fs::current_path(where); }
-    ~CurrentDirectory() { fs::current_path(previous_); }
-    CurrentDirectory(const CurrentDirectory&) = delete;
-    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
-private:
-    fs::path previous_;
 };
 
 Rows Sorted(Rows rows) {

@@ -123,7 +123,8 @@ TEST_F(ResultPageScanTest, PagesOfOneOrTwoResults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app_ = AppState{};
+        app_.trackUrls = {};
+        app_.trackTitles = {};
         for (std::size_t i = 0; i < c.earlier.size(); ++i)
             app_.trackTitles.Set(static_cast<int>(i), c.earlier[i]);
         gui_.ListClear(ui::TrackList);

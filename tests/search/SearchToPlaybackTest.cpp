@@ -17,6 +17,8 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedGui.h"
+#include "tests/support/ScriptedHttpGet.h"
+#include "tests/support/ScriptedInternet.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
 namespace {
@@ -41,7 +43,9 @@ TEST(SearchToPlayback, FirstResultPlaysAndTheNextRowFollowsWhenItEnds) {
     const auto engine = audio::CreateAudioEngine();
     ASSERT_TRUE(engine->Init(0, 44100));  // device 0: the silent output
     ScriptedGui gui;
-    Platform platform{gui, *engine, *web};
+    ScriptedHttpGet http;  // no radio here
+    ScriptedInternet internet;
+    Platform platform{gui, *engine, *web, http, internet};
     AppState app;
 
     gui.SetControlText(ui::SearchBox, "Depeche Mode Remix");

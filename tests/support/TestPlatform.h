@@ -23,7 +23,7 @@ struct BasicTestPlatform {
     ScriptedWeb web;
     ScriptedHttpGet http;
     ScriptedInternet internet;
-    Platform platform{gui, audio, web};
+    Platform platform{gui, audio, web, http, internet};
     AppState app;
 };
 

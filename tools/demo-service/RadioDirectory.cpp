@@ -46,16 +46,40 @@ std::string GenrePage(const std::vector<Station>& stations, const std::string& g
         page += "<div class=\"station\">\r\n";
         page += "<span class=\"name\"><a href=\"#\" onclick=\"listen(" + n + ");\">" + s.name +
                 "</a></span>\r\n";
-        page += "<p>[ <a href=\"/station/" + n + ".pls\">PLS</a> ]</p>\r\n";
+        page += "<p>[ <a href=\"" + PlaylistPath(i) + "\">PLS</a> ]</p>\r\n";
         page += "</div>\r\n";
     }
     page += "</body></html>\r\n";
     return page;
 }
 
-std::string PlaylistFor(std::size_t station, const std::string& serviceBaseUrl) {
-    // The player streams the first line as it stands.
-    return serviceBaseUrl + "/stream/" + std::to_string(station) + "\r\n";
+PlaylistStyle PlaylistStyleOf(std::size_t station) {
+    // Every other genre's second station is a PLS file and its third an M3U
+    // file (Ambient's among them); first stations keep the bare address.
+    if (station % 6 == 1) return PlaylistStyle::Pls;
+    if (station % 6 == 2) return PlaylistStyle::M3u;
+    return PlaylistStyle::BareAddress;
+}
+
+std::string PlaylistPath(std::size_t station) {
+    const char* extension = PlaylistStyleOf(station) == PlaylistStyle::M3u ? ".m3u" : ".pls";
+    return "/station/" + std::to_string(station) + extension;
+}
+
+std::string PlaylistFor(const std::vector<Station>& stations, std::size_t station,
+                        const std::string& serviceBaseUrl) {
+    const std::string url = serviceBaseUrl + "/stream/" + std::to_string(station);
+    const std::string& name = stations.at(station).name;
+    switch (PlaylistStyleOf(station)) {
+        case PlaylistStyle::Pls:
+            return "[playlist]\r\nNumberOfEntries=1\r\nFile1=" + url + "\r\nTitle1=" + name +
+                   "\r\nLength1=-1\r\nVersion=2\r\n";
+        case PlaylistStyle::M3u:
+            return "#EXTM3U\r\n#EXTINF:-1," + name + "\r\n" + url + "\r\n";
+        case PlaylistStyle::BareAddress:
+            break;
+    }
+    return url + "\r\n";
 }
 
 }  // namespace demo

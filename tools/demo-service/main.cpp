@@ -74,14 +74,17 @@ void AddRoutes(httplib::Server& server, demo::TrackStore& store,
         res.set_content(demo::GenrePage(stations, req.matches[1].str()),
                         "text/html; charset=windows-1251");
     });
-    server.Get(R"(/station/(\d+)\.pls)",
+    server.Get(R"(/station/(\d+)\.(pls|m3u))",
                [&stations, baseUrl](const httplib::Request& req, httplib::Response& res) {
                    const auto n = std::strtoul(req.matches[1].str().c_str(), nullptr, 10);
-                   if (n >= stations.size()) {
+                   // Only the address the genre page links to.
+                   if (n >= stations.size() || req.path != demo::PlaylistPath(n)) {
                        res.status = 404;
                        return;
                    }
-                   res.set_content(demo::PlaylistFor(n, baseUrl), "audio/x-scpls");
+                   const bool m3u = demo::PlaylistStyleOf(n) == demo::PlaylistStyle::M3u;
+                   res.set_content(demo::PlaylistFor(stations, n, baseUrl),
+                                   m3u ? "audio/x-mpegurl" : "audio/x-scpls");
                });
     server.Get(R"(/stream/(\d+))", [&store, &stations, &stopping](const httplib::Request& req,
                                                                   httplib::Response& res) {

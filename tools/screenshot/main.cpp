@@ -18,7 +18,9 @@
 #include "platform/audio/CreateAudioEngine.h"
 #include "platform/gui/png/PngWriter.h"
 #include "platform/gui/qt/QtGui.h"
+#include "platform/net/curl/CurlInternet.h"
 #include "platform/net/curl/CurlWeb.h"
+#include "platform/net/socket/CreateSocketHttpGet.h"
 #include "platform/text/Cp1251.h"
 
 using text::operator""_cp1251;
@@ -66,8 +68,10 @@ int main(int argc, char** argv) {
     gui::qt::QtGui gui(qtArgc, qtArgv);
     const auto audio = audio::CreateAudioEngine();
     const auto web = net::CreateCurlWeb();
+    const auto http = net::CreateSocketHttpGet();
+    const auto internet = net::CreateCurlInternet();
     AppState app;
-    Platform platform{gui, *audio, *web};
+    Platform platform{gui, *audio, *web, *http, *internet};
     const Shell shell = StartUp(app, platform);
     if (!shell.mainWindowOpened) {
         std::fprintf(stderr, "the main window did not open\n");

@@ -14,6 +14,8 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+#include "tests/support/FileContents.h"
+
 namespace audio::testing {
 
 namespace {
@@ -28,11 +30,6 @@ void PutBig(std::string& out, std::uint32_t value, int bytes) {
 
 double SampleAt(const Tone& tone, std::int64_t frame) {
     return tone.amplitude * std::sin(2 * std::numbers::pi * tone.frequency * frame / tone.rate);
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -119,7 +116,7 @@ std::string SineMp3(const Tone& tone, int bitRate, bool raw) {
     avcodec_free_context(&encoder);
     avio_closep(&muxer->pb);
     avformat_free_context(muxer);
-    return ok ? ReadFile(path) : std::string{};
+    return ok ? FileContents(path) : std::string{};
 }
 
 std::string OneNoteMidi(double seconds) {

@@ -14,6 +14,8 @@
 #include "resources/StoredPictures.h"
 #include "tests/platform/gui/QtGuiFixture.h"
 #include "tests/support/ScriptedAudio.h"
+#include "tests/support/ScriptedHttpGet.h"
+#include "tests/support/ScriptedInternet.h"
 #include "tests/support/ScriptedWeb.h"
 
 namespace {
@@ -42,7 +44,9 @@ protected:
     AppState app_;
     ScriptedAudio audio_;
     ScriptedWeb web_;
-    Platform platform_{gui, audio_, web_};
+    ScriptedHttpGet http_;
+    ScriptedInternet internet_;
+    Platform platform_{gui, audio_, web_, http_, internet_};
     Shell shell_;
 };
 

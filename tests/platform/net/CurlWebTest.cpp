@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/text/Cp1251.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/LoopbackServers.h"
 #include "tests/support/ScratchFolder.h"
@@ -19,11 +20,6 @@ using text::operator""_cp1251;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string Answer(const std::string& status, const std::string& headers, const std::string& body) {
     return "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
@@ -74,11 +70,11 @@ protected:
 TEST_F(CurlWebTest, BodyReplacesTheFileAndRedirectsAreFollowed) {
     std::ofstream(target_) << "an older and longer page";
     ASSERT_TRUE(Download(Url("/page")));
-    EXPECT_EQ(ReadFile(target_), "fresh\r\nbody");
+    EXPECT_EQ(FileContents(target_), "fresh\r\nbody");
 
     fs::remove(target_);
     ASSERT_TRUE(Download(Url("/moved")));
-    EXPECT_EQ(ReadFile(target_), "fresh\r\nbody");
+    EXPECT_EQ(FileContents(target_), "fresh\r\nbody");
     EXPECT_TRUE(Leftovers({"audio.txt"}).empty());
 }
 
@@ -94,14 +90,14 @@ TEST_F(CurlWebTest, FailuresLeaveTheOldFileUntouched) {
     for (const std::string& url : failing) {
         SCOPED_TRACE(url);
         EXPECT_FALSE(Download(url));
-        EXPECT_EQ(ReadFile(target_), "old page");
+        EXPECT_EQ(FileContents(target_), "old page");
         EXPECT_TRUE(Leftovers({"audio.txt"}).empty());
     }
 }
 
 TEST_F(CurlWebTest, QueryWithSpacesAndCyrillicArrivesEscaped) {
     ASSERT_TRUE(Download(Url("/echo?q=Depeche Mode Ремикс&x=%41\"|~"_cp1251)));
-    EXPECT_EQ(ReadFile(target_), "/echo?q=Depeche%20Mode%20%D0%E5%EC%E8%EA%F1&x=%41\"|~");
+    EXPECT_EQ(FileContents(target_), "/echo?q=Depeche%20Mode%20%D0%E5%EC%E8%EA%F1&x=%41\"|~");
 }
 
 TEST_F(CurlWebTest, PlantedSymlinkIsReplacedNotWrittenThrough) {
@@ -111,13 +107,13 @@ TEST_F(CurlWebTest, PlantedSymlinkIsReplacedNotWrittenThrough) {
 
     EXPECT_FALSE(Download(Url("/missing")));
     EXPECT_TRUE(fs::is_symlink(target_));
-    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(FileContents(victim), "precious");
 
     ASSERT_TRUE(Download(Url("/page")));
     EXPECT_FALSE(fs::is_symlink(target_));
     EXPECT_TRUE(fs::is_regular_file(target_));
-    EXPECT_EQ(ReadFile(target_), "fresh\r\nbody");
-    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(FileContents(target_), "fresh\r\nbody");
+    EXPECT_EQ(FileContents(victim), "precious");
 }
 
 }  // namespace

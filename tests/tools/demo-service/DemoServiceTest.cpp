@@ -9,10 +9,12 @@
 
 #include "app/Controls.h"
 #include "platform/text/Cp1251.h"
+#include "radio/PlaylistEntry.h"
+#include "radio/StationList.h"
 #include "search/ResultPageScan.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedGui.h"
 #include "tools/demo-service/DemoServiceProcess.h"
-#include "tests/support/ScratchFolder.h"
 
 using text::operator""_cp1251;
 
@@ -134,6 +136,52 @@ TEST_F(DemoServiceTest, GenrePageLeadsToAPlaylistAndAPacedStation) {
     EXPECT_FALSE(icyName.empty());
     EXPECT_GE(received.size(), 20000u);
     EXPECT_TRUE(ReadFrame(received, 0).valid);
+}
+
+std::vector<std::string> CrLfLines(const std::string& body) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < body.size();) {
+        const std::size_t end = body.find("\r\n", at);
+        lines.push_back(body.substr(at, end - at));
+        at = end == std::string::npos ? body.size() : end + 2;
+    }
+    return lines;
+}
+
+TEST_F(DemoServiceTest, AGenreOffersABareAddressAPlsAndAnM3uPlaylist) {
+    const auto genre = client_.Get("/by_genre/Ambient");
+    ASSERT_TRUE(genre);
+    const std::string path = (folder_ / "Spisok.txt").string();
+    std::ofstream(path, std::ios::binary) << genre->body;
+    AppState app;
+    ScriptedGui gui;
+    ASSERT_EQ(ScanStationPage(app, gui, path), 3);
+    EXPECT_EQ(gui.ListRowCount(ui::TrackList), 3);
+
+    struct Expected {
+        std::string link, head, type;
+    };
+    const Expected expected[] = {
+        {"/station/0.pls", service_.baseUrl() + "/stream/0\r\n", "audio/x-scpls"},
+        {"/station/1.pls",
+         "[playlist]\r\nNumberOfEntries=1\r\nFile1=" + service_.baseUrl() + "/stream/1\r\nTitle1=",
+         "audio/x-scpls"},
+        {"/station/2.m3u", "#EXTM3U\r\n#EXTINF:-1,", "audio/x-mpegurl"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Expected& e = expected[i];
+        ASSERT_EQ(app.stationLinks[i], e.link);
+        const auto playlist = client_.Get(e.link.c_str());
+        ASSERT_TRUE(playlist);
+        ASSERT_EQ(playlist->status, 200) << e.link;
+        EXPECT_EQ(playlist->get_header_value("Content-Type"), e.type);
+        EXPECT_EQ(playlist->body.substr(0, e.head.size()), e.head);
+        EXPECT_EQ(StreamAddressOf(CrLfLines(playlist->body)),
+                  service_.baseUrl() + "/stream/" + std::to_string(i));
+    }
+    // Only the address the page links to is served.
+    EXPECT_EQ(client_.Get("/station/2.pls")->status, 404);
+    EXPECT_EQ(client_.Get("/station/99.pls")->status, 404);
 }
 
 TEST_F(DemoServiceTest, StopsOnSigtermWithStatusZero) {

@@ -1,0 +1,11 @@
+#include "platform/net/socket/CreateSocketHttpGet.h"
+
+#include "platform/net/socket/SocketHttpGet.h"
+
+namespace net {
+
+std::unique_ptr<HttpGet> CreateSocketHttpGet() {
+    return std::make_unique<SocketHttpGet>();
+}
+
+}  // namespace net

@@ -1,0 +1,46 @@
+#include "radio/StationPlayback.h"
+
+#include <vector>
+
+#include "app/Controls.h"
+#include "platform/files/LineReader.h"
+#include "radio/PlaylistEntry.h"
+#include "search/TextOperations.h"
+
+namespace {
+
+constexpr char kPlaylistFile[] = "Temp.pls";
+constexpr int kTitleLength = 20;
+// A PLS or M3U file names its first stream near the top; past this many
+// lines a file is not a station's playlist.
+constexpr std::size_t kMaxPlaylistLines = 1000;
+
+}  // namespace
+
+void PlayStation(AppState& app, Platform& platform, const std::string& playlistUrl) {
+    audio::AudioEngine& audio = platform.audio;
+    gui::Gui& gui = platform.gui;
+    const std::string streamUrl = ReadPlaylistUrl(platform.http, playlistUrl);
+    // Nothing is checked: an empty address fails to open and leaves handle 0.
+    audio.StreamFree(app.stream);
+    app.stream = audio.StreamCreateUrl(streamUrl);
+    audio.ChannelPlay(app.stream, false);
+    audio.ChannelSetAttribute(app.stream, audio::kAttributeVolume, app.volumeGain);
+
+    app.workText = gui.ListRowText(ui::TrackList, gui.ListSelection(ui::TrackList));
+    app.workText = HeadText(app.workText, kTitleLength) + "...";
+    gui.SetWindowTitle(ui::MainWindow, app.workText);
+}
+
+std::string ReadPlaylistUrl(net::HttpGet& http, const std::string& playlistUrl) {
+    // A failed fetch leaves an earlier station's playlist in the file: never read it.
+    if (http.HttpGetToFile(playlistUrl, kPlaylistFile) == 0) return {};
+    files::LineReader reader(kPlaylistFile);
+    std::vector<std::string> lines(1);
+    if (!reader.is_open() || !reader.Next(lines.front())) return {};
+    // A bare address is the first line alone; nothing more is read.
+    if (PlaylistFormOf(lines.front()) == PlaylistForm::FirstLine) return lines.front();
+    for (std::string line; lines.size() < kMaxPlaylistLines && reader.Next(line);)
+        lines.push_back(std::move(line));
+    return StreamAddressOf(lines);
+}
