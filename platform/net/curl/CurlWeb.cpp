@@ -11,6 +11,7 @@
 
 #include "platform/files/ScratchFile.h"
 #include "platform/net/UrlEscape.h"
+#include "platform/net/curl/CurlGlobal.h"
 #include "platform/text/Cp1251.h"
 
 namespace net {
@@ -84,11 +85,7 @@ std::string Printable(std::string text) {
 
 class CurlWeb final : public Web {
 public:
-    explicit CurlWeb(const WebLimits& limits)
-        : limits_(limits), initialised_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
-    ~CurlWeb() override {
-        if (initialised_) curl_global_cleanup();
-    }
+    explicit CurlWeb(const WebLimits& limits) : limits_(limits) {}
     CurlWeb(const CurlWeb&) = delete;
     CurlWeb& operator=(const CurlWeb&) = delete;
 
@@ -102,7 +99,7 @@ public:
 private:
     // Why the download failed, or nothing when the file now holds the body.
     std::optional<std::string> Download(const std::string& url, const std::string& path) {
-        if (!initialised_) return "libcurl could not be set up";
+        if (!global_.ok()) return "libcurl could not be set up";
         std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
         if (!easy) return "libcurl could not be set up";
         files::ScratchFile scratch(text::PathFromCp1251(path));
@@ -148,7 +145,7 @@ private:
     }
 
     const WebLimits limits_;
-    bool initialised_;
+    CurlGlobal global_;
 };
 
 }  // namespace
