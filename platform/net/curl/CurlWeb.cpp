@@ -2,75 +2,160 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/files/ScratchFile.h"
 #include "platform/net/UrlEscape.h"
+#include "platform/net/curl/CurlGlobal.h"
 #include "platform/text/Cp1251.h"
 
 namespace net {
 namespace {
 
-// The search page download blocks the window, so a dead or stalled server
-// must give up on its own.
-constexpr long kConnectSeconds = 10;
-constexpr long kStallSeconds = 15;
-constexpr long kStallBytesPerSecond = 64;
+using Clock = std::chrono::steady_clock;
+
 constexpr long kMaxRedirects = 10;
 
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 
-std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
+// What one transfer has seen so far; curl's callbacks fill it on the calling thread.
+struct Transfer {
+    Transfer(const WebLimits& limits, std::FILE* file) : limits(limits), file(file) {}
+
+    const WebLimits& limits;
+    std::FILE* file;
+    std::uint64_t bodyBytes = 0;
+    // curl takes an answer cut inside its header for a complete one, so the
+    // blank line that ends the header section is looked for here.
+    bool headerEnded = false;
+    Clock::time_point lastHeard = Clock::now();
+    std::string failure;  // why a callback stopped the transfer
+};
+
+std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::string_view line(data, size * count);
+    transfer.lastHeard = Clock::now();
+    // Each answer of a redirect chain, or an interim 1xx, starts with its status line.
+    if (line.starts_with("HTTP/")) transfer.headerEnded = false;
+    if (line == "\r\n" || line == "\n") transfer.headerEnded = true;
+    return line.size();
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    transfer.lastHeard = Clock::now();
+    if (bytes > transfer.limits.maxBodyBytes - transfer.bodyBytes) {
+        transfer.failure = "body over " + std::to_string(transfer.limits.maxBodyBytes) + " bytes";
+        return 0;
+    }
+    if (std::fwrite(data, 1, bytes, transfer.file) != bytes) {
+        transfer.failure = "cannot write the scratch file";
+        return 0;
+    }
+    transfer.bodyBytes += bytes;
+    return bytes;
+}
+
+// curl calls this at least once a second while it waits, so a silent peer is
+// noticed without a speed average that lags behind a burst.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (Clock::now() - transfer.lastHeard < transfer.limits.stall) return 0;
+    transfer.failure =
+        "nothing received for " + std::to_string(transfer.limits.stall.count()) + " ms";
+    return 1;
+}
+
+// The reason may quote the server's bytes: keep control characters out of the log.
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return text;
 }
 
 class CurlWeb final : public Web {
 public:
-    CurlWeb() : initialised_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
-    ~CurlWeb() override {
-        if (initialised_) curl_global_cleanup();
-    }
+    explicit CurlWeb(const WebLimits& limits) : limits_(limits) {}
     CurlWeb(const CurlWeb&) = delete;
     CurlWeb& operator=(const CurlWeb&) = delete;
 
     bool DownloadToFile(const std::string& url, const std::string& path) override {
-        if (!initialised_) return false;
-        std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-        if (!easy) return false;
-        files::ScratchFile scratch(text::PathFromCp1251(path));
-        if (!scratch.is_open()) return false;
+        const std::optional<std::string> failure = Download(url, path);
+        if (failure)
+            std::fprintf(stderr, "melovia: search page: %s\n", Printable(*failure).c_str());
+        return !failure;
+    }
 
+private:
+    // Why the download failed, or nothing when the file now holds the body.
+    std::optional<std::string> Download(const std::string& url, const std::string& path) {
+        if (!global_.ok()) return "libcurl could not be set up";
+        std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+        if (!easy) return "libcurl could not be set up";
+        files::ScratchFile scratch(text::PathFromCp1251(path));
+        if (!scratch.is_open()) return "cannot create a scratch file beside " + path;
+
+        Transfer transfer(limits_, scratch.file());
+        char error[CURL_ERROR_SIZE] = {};
         const std::string escaped = EscapeUrl(url);
         CURL* e = easy.get();
         curl_easy_setopt(e, CURLOPT_URL, escaped.c_str());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total.count()));
+        // Refuses an announced length over the bound before any byte is written.
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(limits_.maxBodyBytes));
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM in a threaded program
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Melovia/0.1");
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, scratch.file());
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
 
-        if (curl_easy_perform(e) != CURLE_OK) return false;
+        const CURLcode result = curl_easy_perform(e);
         long status = 0;
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-        if (status < 200 || status >= 400) return false;
-        return scratch.Commit();
+        const std::string after = status != 0 ? " (HTTP " + std::to_string(status) + ")" : "";
+        if (result != CURLE_OK) {
+            if (!transfer.failure.empty()) return transfer.failure + after;
+            return std::string(error[0] != '\0' ? error : curl_easy_strerror(result)) + after;
+        }
+        if (!transfer.headerEnded) return "the answer ended inside its header" + after;
+        if (status < 200 || status > 299) return "HTTP status " + std::to_string(status);
+        if (!scratch.Commit()) return "cannot replace " + path;
+        return std::nullopt;
     }
 
-private:
-    bool initialised_;
+    const WebLimits limits_;
+    CurlGlobal global_;
 };
 
 }  // namespace
 
-std::unique_ptr<Web> CreateCurlWeb() { return std::make_unique<CurlWeb>(); }
+std::unique_ptr<Web> CreateCurlWeb() {
+    return CreateCurlWeb(WebLimits{});
+}
+
+std::unique_ptr<Web> CreateCurlWeb(const WebLimits& limits) {
+    return std::make_unique<CurlWeb>(limits);
+}
 
 }  // namespace net

@@ -34,7 +34,7 @@ loopback::Answer Pages(const std::string& request) {
         {"/page", Answer("200 OK", "Content-Type: text/html\r\n", "fresh\r\nbody")},
         {"/missing", Answer("404 Not Found", "", "not here")},
         {"/broken", Answer("500 Internal Server Error", "", "")},
-        {"/moved", Answer("302 Found", "Location: /page\r\n", "")},
+        {"/moved", Answer("302 Found", "Location: /page\r\n", "moved elsewhere")},
         {"/loop", Answer("302 Found", "Location: /loop\r\n", "")},
         {"/to-file", Answer("302 Found", "Location: file:///etc/hostname\r\n", "")},
     };
