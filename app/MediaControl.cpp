@@ -27,6 +27,15 @@ gui::PlaybackStatus StatusOf(int activity) {
     }
 }
 
+// Every start selects the row it plays before the loop publishes. A search
+// result's row text begins with its number; its title alone is kept apart.
+std::string PlayingTitle(AppState& app, gui::Gui& gui) {
+    const int row = gui.ListSelection(ui::TrackList);
+    if (app.sourceKind == 0 && app.radioMode == 0 && row >= 0 && !app.trackTitles[row].empty())
+        return app.trackTitles[row];
+    return gui.ListRowText(ui::TrackList, row);
+}
+
 }  // namespace
 
 std::string TrackId(audio::Handle stream) {
@@ -89,10 +98,8 @@ void SetVolumeFromDesktop(AppState& app, double volume) {
 void PublishPlayerState(AppState& app, Platform& platform, MediaPublication& publication) {
     gui::Gui& gui = platform.gui;
     if (app.stream != publication.stream) {
-        // Every start selects the row it plays before the loop publishes.
         publication.stream = app.stream;
-        publication.title =
-            app.stream == 0 ? std::string() : gui.ListRowText(ui::TrackList, gui.ListSelection(ui::TrackList));
+        publication.title = app.stream == 0 ? std::string() : PlayingTitle(app, gui);
     }
 
     gui::PlayerState state;

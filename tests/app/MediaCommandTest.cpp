@@ -244,6 +244,17 @@ TEST(PlayerState, DescribesThePlayingTrackFromTheRowItStartedWith) {
     EXPECT_EQ(state.title, "row 1");
 }
 
+TEST(PlayerState, ASearchResultIsNamedByItsTitleWithoutTheRowNumber) {
+    MediaFixture f;
+    f.app.trackTitles.Set(1, "Night Mode");
+    f.Playing(1);
+    EXPECT_EQ(f.Published().title, "Night Mode");
+
+    f.app.sourceKind = 1;  // a local file of the same row: its name as listed
+    f.Playing(1);
+    EXPECT_EQ(f.Published().title, "row 1");
+}
+
 TEST(PlayerState, AStationCannotSeekOrWalkAndNoStreamIsNoTrack) {
     MediaFixture f;
     gui::PlayerState state = f.Published();
