@@ -55,7 +55,8 @@ bool CanWalkList(AppState& app, Platform& platform) {
     // Stations are never walked; radioLevel also covers a station list left in
     // place after a seek bar click has cleared radioMode.
     return app.trackStarted == 1 && app.radioMode == 0 && app.radioLevel == 0 &&
-           (app.sourceKind == 0 || app.sourceKind == 1) && platform.gui.ListRowCount(ui::TrackList) > 0;
+           (app.sourceKind == 0 || app.sourceKind == 1) &&
+           platform.gui.ListRowCount(ui::TrackList) > 0;
 }
 
 std::int64_t StreamPositionMicroseconds(AppState& app, Platform& platform) {
@@ -76,11 +77,13 @@ void SeekStreamTo(AppState& app, Platform& platform, std::int64_t microseconds) 
     audio::AudioEngine& audio = platform.audio;
     const std::int64_t length = audio.ChannelGetLength(app.stream);
     if (length <= 0) return;  // a live station has no place to seek to
-    const std::int64_t lengthMicroseconds = ToMicroseconds(audio.ChannelBytes2Seconds(app.stream, length));
+    const std::int64_t lengthMicroseconds =
+        ToMicroseconds(audio.ChannelBytes2Seconds(app.stream, length));
     if (lengthMicroseconds < 0) return;
     std::int64_t bytes = length;
     if (microseconds < lengthMicroseconds) {
-        const double seconds = static_cast<double>(std::max<std::int64_t>(microseconds, 0)) / kMicroseconds;
+        const double seconds =
+            static_cast<double>(std::max<std::int64_t>(microseconds, 0)) / kMicroseconds;
         bytes = audio.ChannelSeconds2Bytes(app.stream, seconds);
         if (bytes < 0) return;
         bytes = std::min(bytes, length);
@@ -109,7 +112,8 @@ void PublishPlayerState(AppState& app, Platform& platform, MediaPublication& pub
     state.trackId = TrackId(app.stream);
     state.lengthMicroseconds = StreamLengthMicroseconds(app, platform);
     state.positionMicroseconds = StreamPositionMicroseconds(app, platform);
-    state.volume = static_cast<double>(std::clamp(app.volumeLevel, 0, kLoudestLevel)) / kLoudestLevel;
+    state.volume =
+        static_cast<double>(std::clamp(app.volumeLevel, 0, kLoudestLevel)) / kLoudestLevel;
     state.canGoNext = state.canGoPrevious = CanWalkList(app, platform);
     state.canPlay = state.canPause = loaded;
     state.canSeek = loaded && state.lengthMicroseconds > 0;

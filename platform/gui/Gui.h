@@ -65,7 +65,14 @@ enum class EventType {
 };
 
 // What the desktop (media keys, a panel's player controls) asks of the player.
-enum class MediaCommand { None = 0, PlayPause, Play, Pause, Stop, Next, Previous, Seek, SetPosition, Volume, Raise, Quit };
+enum class MediaCommand {
+    None = 0,
+    PlayPause, Play, Pause, Stop,
+    Next, Previous,
+    Seek, SetPosition,
+    Volume,
+    Raise, Quit,
+};
 
 struct MediaRequest {
     MediaCommand command = MediaCommand::None;

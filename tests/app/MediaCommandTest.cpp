@@ -40,7 +40,8 @@ struct MediaFixture : ShellFixture {
         audio.ClearLog();
     }
     // A track of the list plays (or is paused) from row `row`; length -1 makes it a station.
-    void Playing(int row, std::int64_t lengthBytes = 10 * kBytesPerSecond, int activity = audio::Playing) {
+    void Playing(int row, std::int64_t lengthBytes = 10 * kBytesPerSecond,
+                 int activity = audio::Playing) {
         gui.ListSelect(ui::TrackList, row);
         app.currentIndex = row;
         app.trackStarted = 1;
@@ -49,7 +50,9 @@ struct MediaFixture : ShellFixture {
         audio.stream(app.stream).length = lengthBytes;
         audio.ClearLog();
     }
-    AfterDispatch Send(const gui::Event& event) { return Dispatch(app, platform, event, recorder.actions()); }
+    AfterDispatch Send(const gui::Event& event) {
+        return Dispatch(app, platform, event, recorder.actions());
+    }
     gui::PlayerState Published() {
         PublishPlayerState(app, platform, publication);
         return gui.published().back();
@@ -77,8 +80,9 @@ TEST_P(PauseCommands, FollowTheStreamThroughTogglePause) {
     EXPECT_EQ(f.Send(Media(c.command)), AfterDispatch::Continue);
     const std::string handle = std::to_string(f.app.stream);
     const std::vector<std::string> expected =
-        std::string(c.engineCall).empty() ? std::vector<std::string>{}
-                                          : std::vector<std::string>{std::string(c.engineCall) + " " + handle};
+        std::string(c.engineCall).empty()
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{std::string(c.engineCall) + " " + handle};
     EXPECT_EQ(f.audio.log(), expected);
     EXPECT_EQ(f.app.paused, c.pausedAfter);
 }
@@ -86,18 +90,23 @@ TEST_P(PauseCommands, FollowTheStreamThroughTogglePause) {
 INSTANTIATE_TEST_SUITE_P(
     Media, PauseCommands,
     ::testing::Values(
-        PauseCase{"PlayPauseWhilePlayingPauses", audio::Playing, 0, MediaCommand::PlayPause, "ChannelPause", 1},
-        PauseCase{"PlayPauseWhilePausedResumes", audio::Paused, 1, MediaCommand::PlayPause, "ChannelPlay", 0},
-        PauseCase{"PlayPauseWithoutStreamDoesNothing", audio::Stopped, 0, MediaCommand::PlayPause, "", 0},
+        PauseCase{"PlayPauseWhilePlayingPauses", audio::Playing, 0, MediaCommand::PlayPause,
+                  "ChannelPause", 1},
+        PauseCase{"PlayPauseWhilePausedResumes", audio::Paused, 1, MediaCommand::PlayPause,
+                  "ChannelPlay", 0},
+        PauseCase{"PlayPauseWithoutStreamDoesNothing", audio::Stopped, 0, MediaCommand::PlayPause,
+                  "", 0},
         PauseCase{"PlayWhilePausedResumes", audio::Paused, 1, MediaCommand::Play, "ChannelPlay", 0},
         PauseCase{"PlayWhilePlayingDoesNothing", audio::Playing, 0, MediaCommand::Play, "", 0},
-        PauseCase{"PauseWhilePlayingPauses", audio::Playing, 0, MediaCommand::Pause, "ChannelPause", 1},
+        PauseCase{"PauseWhilePlayingPauses", audio::Playing, 0, MediaCommand::Pause, "ChannelPause",
+                  1},
         PauseCase{"PauseWhilePausedDoesNothing", audio::Paused, 1, MediaCommand::Pause, "", 1},
         PauseCase{"StopPausesInPlace", audio::Playing, 0, MediaCommand::Stop, "ChannelPause", 1},
-        PauseCase{"StalledCountsAsPlaying", audio::Stalled, 0, MediaCommand::PlayPause, "ChannelPause", 1},
+        PauseCase{"StalledCountsAsPlaying", audio::Stalled, 0, MediaCommand::PlayPause,
+                  "ChannelPause", 1},
         // A track started while paused keeps paused 1; the button would need two clicks.
-        PauseCase{"PauseAfterATrackStartedWhilePausedPausesAtOnce", audio::Playing, 1, MediaCommand::Pause,
-                  "ChannelPause", 1}),
+        PauseCase{"PauseAfterATrackStartedWhilePausedPausesAtOnce", audio::Playing, 1,
+                  MediaCommand::Pause, "ChannelPause", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct WalkCase {
@@ -122,27 +131,34 @@ TEST_P(WalkCommands, StartRowsAsAutoAdvanceDoesOnlyInSearchAndLocalLists) {
     f.app.currentIndex = 1;
 
     f.Send(Media(c.command));
-    const std::vector<std::string> expected =
-        std::string(c.expected).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected};
+    const std::vector<std::string> expected = std::string(c.expected).empty()
+                                                  ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{c.expected};
     EXPECT_EQ(f.recorder.calls, expected);
     EXPECT_EQ(f.gui.ListSelection(ui::TrackList), c.selectionAfter);
-    if (!expected.empty()) EXPECT_EQ(f.app.currentIndex, c.selectionAfter);
-    else EXPECT_EQ(f.app.currentIndex, 1);
+    if (!expected.empty())
+        EXPECT_EQ(f.app.currentIndex, c.selectionAfter);
+    else
+        EXPECT_EQ(f.app.currentIndex, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Media, WalkCommands,
     ::testing::Values(
         WalkCase{"NextResult", 0, 0, 0, 1, 0, MediaCommand::Next, "PlayResult 1", 1},
-        WalkCase{"NextAfterTheLastWrapsToTheTop", 0, 0, 0, 1, 2, MediaCommand::Next, "PlayResult 0", 0},
-        WalkCase{"NextWithoutSelectionStartsTheTop", 0, 0, 0, 1, -1, MediaCommand::Next, "PlayResult 0", 0},
+        WalkCase{"NextAfterTheLastWrapsToTheTop", 0, 0, 0, 1, 2, MediaCommand::Next, "PlayResult 0",
+                 0},
+        WalkCase{"NextWithoutSelectionStartsTheTop", 0, 0, 0, 1, -1, MediaCommand::Next,
+                 "PlayResult 0", 0},
         WalkCase{"PreviousResult", 0, 0, 0, 1, 2, MediaCommand::Previous, "PlayResult 1", 1},
-        WalkCase{"PreviousBeforeTheTopWrapsToTheLast", 0, 0, 0, 1, 0, MediaCommand::Previous, "PlayResult 2", 2},
+        WalkCase{"PreviousBeforeTheTopWrapsToTheLast", 0, 0, 0, 1, 0, MediaCommand::Previous,
+                 "PlayResult 2", 2},
         WalkCase{"NextLocalFile", 1, 0, 0, 1, 0, MediaCommand::Next, "PlayLocalFile", 1},
         WalkCase{"PreviousLocalFile", 1, 0, 0, 1, 1, MediaCommand::Previous, "PlayLocalFile", 0},
         WalkCase{"StationsAreNotWalked", 0, 1, 1, 1, 0, MediaCommand::Next, "", 0},
         WalkCase{"GenresAreNotWalked", 0, 1, 0, 1, 0, MediaCommand::Previous, "", 0},
-        WalkCase{"StationsLeftAfterASeekClickAreNotWalked", 0, 0, 1, 1, 0, MediaCommand::Next, "", 0},
+        WalkCase{"StationsLeftAfterASeekClickAreNotWalked", 0, 0, 1, 1, 0, MediaCommand::Next, "",
+                 0},
         WalkCase{"NothingStartedYet", 0, 0, 0, 0, 0, MediaCommand::Next, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -166,15 +182,16 @@ TEST(MediaCommands, SeekMovesByTimeWithinTheTrackAndNeverAStation) {
         std::int64_t bytes;
     } seeks[] = {
         {3 * kSecond, 5 * kBytesPerSecond},
-        {-5 * kSecond, 0},                                         // before the start: the start
-        {20 * kSecond, 10 * kBytesPerSecond},                      // past the end: the end, so the next row follows
+        {-5 * kSecond, 0},                     // before the start: the start
+        {20 * kSecond, 10 * kBytesPerSecond},  // past the end: the end, so the next row follows
         {std::numeric_limits<std::int64_t>::max(), 10 * kBytesPerSecond},  // no overflow
     };
     for (const auto& seek : seeks) {
         f.audio.stream(f.app.stream).position = 2 * kBytesPerSecond;
         f.audio.ClearLog();
         f.Send(Media(MediaCommand::Seek, seek.offset));
-        EXPECT_EQ(f.audio.log(), std::vector<std::string>{setPosition + std::to_string(seek.bytes)}) << seek.offset;
+        EXPECT_EQ(f.audio.log(), std::vector<std::string>{setPosition + std::to_string(seek.bytes)})
+            << seek.offset;
     }
 
     f.Playing(1, -1);  // a live station
@@ -188,11 +205,13 @@ TEST(MediaCommands, SetPositionOnlyForThePlayingTrackAndWithinIt) {
     f.Playing(0);
     const std::string id = TrackId(f.app.stream);
     f.Send(Media(MediaCommand::SetPosition, 4 * kSecond, id));
-    EXPECT_EQ(f.audio.log(), std::vector<std::string>{"ChannelSetPosition " + std::to_string(f.app.stream) + " " +
-                                                      std::to_string(4 * kBytesPerSecond)});
+    EXPECT_EQ(f.audio.log(),
+              std::vector<std::string>{"ChannelSetPosition " + std::to_string(f.app.stream) + " " +
+                                       std::to_string(4 * kBytesPerSecond)});
 
     f.audio.ClearLog();
-    f.Send(Media(MediaCommand::SetPosition, 4 * kSecond, TrackId(f.app.stream + 1)));  // meant for another
+    f.Send(Media(MediaCommand::SetPosition, 4 * kSecond,
+                 TrackId(f.app.stream + 1)));  // meant for another
     f.Send(Media(MediaCommand::SetPosition, -1, id));
     f.Send(Media(MediaCommand::SetPosition, 11 * kSecond, id));
     EXPECT_TRUE(f.audio.log().empty());
@@ -202,7 +221,8 @@ TEST(MediaCommands, VolumeMapsOntoTheKnob) {
     const struct {
         double volume;
         int level;
-    } cases[] = {{0.0, 0}, {1.0, 101}, {0.5, 50}, {0.25, 25}, {2.0, 101}, {-0.5, 0}, {std::nan(""), 40}};
+    } cases[] = {{0.0, 0},   {1.0, 101}, {0.5, 50},         {0.25, 25},
+                 {2.0, 101}, {-0.5, 0},  {std::nan(""), 40}};
     for (const auto& c : cases) {
         MediaFixture f;
         f.app.volumeLevel = 40;
@@ -234,7 +254,8 @@ TEST(PlayerState, DescribesThePlayingTrackFromTheRowItStartedWith) {
     EXPECT_EQ(state.lengthMicroseconds, 10 * kSecond);
     EXPECT_EQ(state.positionMicroseconds, 3 * kSecond);
     EXPECT_DOUBLE_EQ(state.volume, 50.0 / 101.0);
-    EXPECT_TRUE(state.canGoNext && state.canGoPrevious && state.canPlay && state.canPause && state.canSeek);
+    EXPECT_TRUE(state.canGoNext && state.canGoPrevious && state.canPlay && state.canPause &&
+                state.canSeek);
 
     // A click on another row selects it, but the track playing is still row 1's.
     f.gui.ListSelect(ui::TrackList, 2);

@@ -38,7 +38,8 @@ QVariantMap Metadata(const PlayerState& state) {
                     QVariant::fromValue(QDBusObjectPath(QString::fromStdString(state.trackId))));
     if (!state.title.empty()) metadata.insert(QStringLiteral("xesam:title"), ToQt(state.title));
     if (state.lengthMicroseconds > 0)
-        metadata.insert(QStringLiteral("mpris:length"), static_cast<qlonglong>(state.lengthMicroseconds));
+        metadata.insert(QStringLiteral("mpris:length"),
+                        static_cast<qlonglong>(state.lengthMicroseconds));
     return metadata;
 }
 
@@ -48,7 +49,9 @@ MediaRequest Ask(MediaCommand command) {
     return request;
 }
 
-void Say(const char* line) { std::fprintf(stderr, "melovia: %s; media keys and desktop controls are off\n", line); }
+void Say(const char* line) {
+    std::fprintf(stderr, "melovia: %s; media keys and desktop controls are off\n", line);
+}
 
 }  // namespace
 
@@ -76,8 +79,9 @@ bool MediaControls::Register() {
         return false;
     }
     // A second player takes a name of its own, as the desktop expects of instances.
-    for (const QString& name : {kServiceName, kServiceName + QStringLiteral(".instance") +
-                                                  QString::number(QCoreApplication::applicationPid())}) {
+    for (const QString& name :
+         {kServiceName, kServiceName + QStringLiteral(".instance") +
+                            QString::number(QCoreApplication::applicationPid())}) {
         if (connection_.registerService(name)) {
             serviceName_ = name;
             return true;
@@ -107,7 +111,8 @@ qint64 MediaControls::ExpectedPosition() const {
 
 void MediaControls::Publish(const PlayerState& state) {
     QVariantMap changed;
-    if (state.status != state_.status) changed.insert(QStringLiteral("PlaybackStatus"), StatusText(state.status));
+    if (state.status != state_.status)
+        changed.insert(QStringLiteral("PlaybackStatus"), StatusText(state.status));
     if (state.trackId != state_.trackId || state.title != state_.title ||
         state.lengthMicroseconds != state_.lengthMicroseconds)
         changed.insert(QStringLiteral("Metadata"), Metadata(state));
@@ -125,14 +130,16 @@ void MediaControls::Publish(const PlayerState& state) {
     for (const auto& flag : flags)
         if (flag.now != flag.before) changed.insert(QLatin1String(flag.name), flag.now);
     // Position is read when wanted; only a jump is announced.
-    const bool jumped = state.trackId == state_.trackId &&
-                        std::llabs(state.positionMicroseconds - ExpectedPosition()) > kSeekTolerance;
+    const bool jumped =
+        state.trackId == state_.trackId &&
+        std::llabs(state.positionMicroseconds - ExpectedPosition()) > kSeekTolerance;
 
     state_ = state;
     sincePublished_.restart();
     if (!changed.isEmpty()) {
         QDBusMessage signal = QDBusMessage::createSignal(
-            kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
+            kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"));
         signal << kPlayerInterface << changed << QStringList();
         connection_.send(signal);
     }
@@ -142,21 +149,43 @@ void MediaControls::Publish(const PlayerState& state) {
 MediaRootAdaptor::MediaRootAdaptor(QObject* parent, MediaControls& controls)
     : QDBusAbstractAdaptor(parent), controls_(controls) {}
 
-void MediaRootAdaptor::Raise() { controls_.Request(Ask(MediaCommand::Raise)); }
-void MediaRootAdaptor::Quit() { controls_.Request(Ask(MediaCommand::Quit)); }
+void MediaRootAdaptor::Raise() {
+    controls_.Request(Ask(MediaCommand::Raise));
+}
+void MediaRootAdaptor::Quit() {
+    controls_.Request(Ask(MediaCommand::Quit));
+}
 
 MediaPlayerAdaptor::MediaPlayerAdaptor(QObject* parent, MediaControls& controls)
     : QDBusAbstractAdaptor(parent), controls_(controls) {}
 
-QString MediaPlayerAdaptor::playbackStatus() const { return StatusText(controls_.state().status); }
-QVariantMap MediaPlayerAdaptor::metadata() const { return Metadata(controls_.state()); }
-double MediaPlayerAdaptor::volume() const { return controls_.state().volume; }
-qlonglong MediaPlayerAdaptor::position() const { return controls_.state().positionMicroseconds; }
-bool MediaPlayerAdaptor::canGoNext() const { return controls_.state().canGoNext; }
-bool MediaPlayerAdaptor::canGoPrevious() const { return controls_.state().canGoPrevious; }
-bool MediaPlayerAdaptor::canPlay() const { return controls_.state().canPlay; }
-bool MediaPlayerAdaptor::canPause() const { return controls_.state().canPause; }
-bool MediaPlayerAdaptor::canSeek() const { return controls_.state().canSeek; }
+QString MediaPlayerAdaptor::playbackStatus() const {
+    return StatusText(controls_.state().status);
+}
+QVariantMap MediaPlayerAdaptor::metadata() const {
+    return Metadata(controls_.state());
+}
+double MediaPlayerAdaptor::volume() const {
+    return controls_.state().volume;
+}
+qlonglong MediaPlayerAdaptor::position() const {
+    return controls_.state().positionMicroseconds;
+}
+bool MediaPlayerAdaptor::canGoNext() const {
+    return controls_.state().canGoNext;
+}
+bool MediaPlayerAdaptor::canGoPrevious() const {
+    return controls_.state().canGoPrevious;
+}
+bool MediaPlayerAdaptor::canPlay() const {
+    return controls_.state().canPlay;
+}
+bool MediaPlayerAdaptor::canPause() const {
+    return controls_.state().canPause;
+}
+bool MediaPlayerAdaptor::canSeek() const {
+    return controls_.state().canSeek;
+}
 
 void MediaPlayerAdaptor::setVolume(double volume) {
     MediaRequest request = Ask(MediaCommand::Volume);
@@ -164,12 +193,24 @@ void MediaPlayerAdaptor::setVolume(double volume) {
     controls_.Request(std::move(request));
 }
 
-void MediaPlayerAdaptor::Next() { controls_.Request(Ask(MediaCommand::Next)); }
-void MediaPlayerAdaptor::Previous() { controls_.Request(Ask(MediaCommand::Previous)); }
-void MediaPlayerAdaptor::Pause() { controls_.Request(Ask(MediaCommand::Pause)); }
-void MediaPlayerAdaptor::PlayPause() { controls_.Request(Ask(MediaCommand::PlayPause)); }
-void MediaPlayerAdaptor::Stop() { controls_.Request(Ask(MediaCommand::Stop)); }
-void MediaPlayerAdaptor::Play() { controls_.Request(Ask(MediaCommand::Play)); }
+void MediaPlayerAdaptor::Next() {
+    controls_.Request(Ask(MediaCommand::Next));
+}
+void MediaPlayerAdaptor::Previous() {
+    controls_.Request(Ask(MediaCommand::Previous));
+}
+void MediaPlayerAdaptor::Pause() {
+    controls_.Request(Ask(MediaCommand::Pause));
+}
+void MediaPlayerAdaptor::PlayPause() {
+    controls_.Request(Ask(MediaCommand::PlayPause));
+}
+void MediaPlayerAdaptor::Stop() {
+    controls_.Request(Ask(MediaCommand::Stop));
+}
+void MediaPlayerAdaptor::Play() {
+    controls_.Request(Ask(MediaCommand::Play));
+}
 
 void MediaPlayerAdaptor::Seek(qlonglong offset) {
     MediaRequest request = Ask(MediaCommand::Seek);

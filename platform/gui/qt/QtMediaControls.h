@@ -41,7 +41,7 @@ private:
     EventQueue& queue_;
     QDBusConnection connection_;
     QString serviceName_;
-    std::unique_ptr<QObject> root_;  // carries the adaptors
+    std::unique_ptr<QObject> root_;         // carries the adaptors
     MediaPlayerAdaptor* player_ = nullptr;  // owned by root_
     PlayerState state_;
     QElapsedTimer sincePublished_;

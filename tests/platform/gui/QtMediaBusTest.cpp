@@ -23,6 +23,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "app/Actions.h"
@@ -38,13 +39,45 @@
 #include "tests/support/ScriptedInternet.h"
 #include "tests/support/ScriptedWeb.h"
 
-namespace {
-
-using namespace std::chrono_literals;
+namespace media_bus_test {
 
 const QString kService = QStringLiteral("org.mpris.MediaPlayer2.melovia");
 const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kClientConnection = QStringLiteral("client");
+
+// The names in the player's PropertiesChanged signals as the client's
+// connection saw them. Lives on the GUI thread, where Qt delivers them; the
+// client thread reads under the lock.
+class PropertyChangeLog : public QObject {
+    Q_OBJECT
+public:
+    QStringList Names() {
+        std::lock_guard lock(mutex_);
+        return names_;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        names_.clear();
+    }
+
+public Q_SLOTS:
+    void Changed(const QString& interface, const QVariantMap& changed, const QStringList&) {
+        std::lock_guard lock(mutex_);
+        if (interface == kPlayer) names_ += changed.keys();
+    }
+
+private:
+    std::mutex mutex_;
+    QStringList names_;  // guarded by mutex_
+};
+
+}  // namespace media_bus_test
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace media_bus_test;
 constexpr std::int64_t kTrackBytes = 10 * 176400;  // ten seconds of ScriptedAudio's format
 
 // Search results know their length; a station does not.
@@ -60,8 +93,7 @@ public:
 // The other end of the bus, on the client thread.
 class BusClient {
 public:
-    BusClient() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"))) {}
-    ~BusClient() { QDBusConnection::disconnectFromBus(QStringLiteral("client")); }
+    BusClient() : bus_(kClientConnection) {}
 
     bool WaitFor(const std::function<bool()>& condition) {
         const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -73,13 +105,14 @@ public:
     }
     bool ServicePresent() { return bus_.interface()->isServiceRegistered(kService).value(); }
     bool Call(const QString& method, const QString& interface = kPlayer) {
-        const QDBusMessage reply = bus_.call(QDBusMessage::createMethodCall(kService, kPath, interface, method),
-                                             QDBus::Block, 5000);
+        const QDBusMessage reply = bus_.call(
+            QDBusMessage::createMethodCall(kService, kPath, interface, method), QDBus::Block, 5000);
         return reply.type() == QDBusMessage::ReplyMessage;
     }
     QVariant Property(const QString& name, const QString& interface = kPlayer) {
-        QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"));
         get << interface << name;
         const QDBusMessage reply = bus_.call(get, QDBus::Block, 5000);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
@@ -101,10 +134,18 @@ class QtMediaBusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Only where the build put it under a bus of its own.
-        if (std::getenv("MELOVIA_PRIVATE_SESSION_BUS") == nullptr || std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
-            GTEST_SKIP() << "needs a private session bus: run through ctest, which uses dbus-run-session";
+        if (std::getenv("MELOVIA_PRIVATE_SESSION_BUS") == nullptr ||
+            std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+            GTEST_SKIP()
+                << "needs a private session bus: run through ctest, which uses dbus-run-session";
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         gui_ = std::make_unique<gui::qt::QtGui>(argc_, argv_, resources::IconPngs());
+        QDBusConnection client =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, kClientConnection);
+        ASSERT_TRUE(client.isConnected());
+        ASSERT_TRUE(client.connect({}, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"), &changes_,
+                                   SLOT(Changed(QString, QVariantMap, QStringList))));
         platform_ = std::make_unique<Platform>(Platform{*gui_, audio_, web_, http_, internet_});
         StartUpSources sources;
         sources.pictures = {resources::BackgroundImagePng(), resources::KnobImagePng(),
@@ -112,7 +153,8 @@ protected:
         ASSERT_TRUE(StartUp(app_, *platform_, sources).mainWindowOpened);
         // A search has listed three results.
         for (int i = 0; i < 3; ++i) {
-            gui_->ListAppend(ui::TrackList, std::to_string(i) + "     Track " + std::to_string(i) + "\n0:10");
+            gui_->ListAppend(ui::TrackList,
+                             std::to_string(i) + "     Track " + std::to_string(i) + "\n0:10");
             app_.trackUrls.Set(i, "http://127.0.0.1/" + std::to_string(i) + ".mp3");
             app_.trackTitles.Set(i, "Track " + std::to_string(i));
         }
@@ -124,7 +166,10 @@ protected:
             platform.audio.ChannelPlay(app.stream, false);
         };
     }
-    void TearDown() override { QCoreApplication::processEvents(); }
+    void TearDown() override {
+        QDBusConnection::disconnectFromBus(kClientConnection);
+        QCoreApplication::processEvents();
+    }
 
     // Runs on the GUI thread between events and waits for it.
     template <typename F>
@@ -154,8 +199,10 @@ protected:
 
     void Drive(BusClient& client) {
         ASSERT_TRUE(client.WaitFor([&] { return client.ServicePresent(); }));
-        EXPECT_EQ(client.Property(QStringLiteral("Identity"), QStringLiteral("org.mpris.MediaPlayer2")).toString(),
-                  QStringLiteral("Melovia"));
+        EXPECT_EQ(
+            client.Property(QStringLiteral("Identity"), QStringLiteral("org.mpris.MediaPlayer2"))
+                .toString(),
+            QStringLiteral("Melovia"));
         EXPECT_EQ(client.Status(), QStringLiteral("Stopped"));
 
         DoubleClickRow(0);
@@ -164,9 +211,12 @@ protected:
         EXPECT_EQ(client.Metadata().value(QStringLiteral("mpris:length")).toLongLong(), 10'000'000);
         EXPECT_TRUE(client.Property(QStringLiteral("CanSeek")).toBool());
 
+        changes_.Clear();
         ASSERT_TRUE(client.Call(QStringLiteral("PlayPause")));
         EXPECT_TRUE(client.WaitFor([&] { return client.Status() == QStringLiteral("Paused"); }));
         EXPECT_EQ(Paused(), 1);
+        EXPECT_TRUE(client.WaitFor(
+            [&] { return changes_.Names().contains(QStringLiteral("PlaybackStatus")); }));
         ASSERT_TRUE(client.Call(QStringLiteral("PlayPause")));
         EXPECT_TRUE(client.WaitFor([&] { return client.Status() == QStringLiteral("Playing"); }));
         EXPECT_EQ(Paused(), 0);
@@ -174,6 +224,8 @@ protected:
         ASSERT_TRUE(client.Call(QStringLiteral("Next")));
         EXPECT_TRUE(client.WaitFor([&] { return client.Title() == QStringLiteral("Track 1"); }));
         EXPECT_EQ(Selection(), 1);
+        EXPECT_TRUE(
+            client.WaitFor([&] { return changes_.Names().contains(QStringLiteral("Metadata")); }));
 
         // A station of a genre: live, so no seeking and no walking the list.
         OnGuiThread([this] {
@@ -182,7 +234,8 @@ protected:
             return true;
         });
         DoubleClickRow(2);
-        EXPECT_TRUE(client.WaitFor([&] { return client.Title() == QStringLiteral("2     Track 2"); }));
+        EXPECT_TRUE(
+            client.WaitFor([&] { return client.Title() == QStringLiteral("2     Track 2"); }));
         EXPECT_FALSE(client.Property(QStringLiteral("CanSeek")).toBool());
         EXPECT_FALSE(client.Property(QStringLiteral("CanGoNext")).toBool());
         EXPECT_FALSE(client.Metadata().contains(QStringLiteral("mpris:length")));
@@ -199,6 +252,7 @@ protected:
     std::unique_ptr<Platform> platform_;
     AppState app_;
     Actions actions_;
+    PropertyChangeLog changes_;
 };
 
 TEST_F(QtMediaBusTest, PanelControlsThePlayerAndReadsWhatPlays) {
@@ -215,7 +269,9 @@ TEST_F(QtMediaBusTest, PanelControlsThePlayerAndReadsWhatPlays) {
     clientThread.join();
 
     const std::vector<std::string>& log = audio_.log();
-    const auto logged = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+    const auto logged = [&](const std::string& line) {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    };
     EXPECT_TRUE(logged("StreamCreateUrl http://127.0.0.1/0.mp3"));
     EXPECT_TRUE(logged("ChannelPause 1"));
     EXPECT_TRUE(logged("StreamCreateUrl http://127.0.0.1/1.mp3"));
@@ -223,3 +279,5 @@ TEST_F(QtMediaBusTest, PanelControlsThePlayerAndReadsWhatPlays) {
 }
 
 }  // namespace
+
+#include "QtMediaBusTest.moc"
