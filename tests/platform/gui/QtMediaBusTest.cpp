@@ -66,6 +66,10 @@ public Q_SLOTS:
         std::lock_guard lock(mutex_);
         if (interface == kPlayer) names_ += changed.keys();
     }
+    void Seeked(qlonglong position) {
+        std::lock_guard lock(mutex_);
+        names_ += QStringLiteral("Seeked ") + QString::number(position);
+    }
 
 private:
     std::mutex mutex_;
@@ -104,10 +108,11 @@ public:
         return true;
     }
     bool ServicePresent() { return bus_.interface()->isServiceRegistered(kService).value(); }
-    bool Call(const QString& method, const QString& interface = kPlayer) {
-        const QDBusMessage reply = bus_.call(
-            QDBusMessage::createMethodCall(kService, kPath, interface, method), QDBus::Block, 5000);
-        return reply.type() == QDBusMessage::ReplyMessage;
+    bool Call(const QString& method, const QString& interface = kPlayer,
+              const QVariantList& arguments = {}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, interface, method);
+        call.setArguments(arguments);
+        return bus_.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
     }
     QVariant Property(const QString& name, const QString& interface = kPlayer) {
         QDBusMessage get = QDBusMessage::createMethodCall(
@@ -146,6 +151,8 @@ protected:
         ASSERT_TRUE(client.connect({}, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                    QStringLiteral("PropertiesChanged"), &changes_,
                                    SLOT(Changed(QString, QVariantMap, QStringList))));
+        ASSERT_TRUE(client.connect({}, kPath, kPlayer, QStringLiteral("Seeked"), &changes_,
+                                   SLOT(Seeked(qlonglong))));
         platform_ = std::make_unique<Platform>(Platform{*gui_, audio_, web_, http_, internet_});
         StartUpSources sources;
         sources.pictures = {resources::BackgroundImagePng(), resources::KnobImagePng(),
@@ -226,6 +233,15 @@ protected:
         EXPECT_EQ(Selection(), 1);
         EXPECT_TRUE(
             client.WaitFor([&] { return changes_.Names().contains(QStringLiteral("Metadata")); }));
+
+        // A panel's position slider: the track is named, so a late request cannot move another.
+        const QVariant trackId = client.Metadata().value(QStringLiteral("mpris:trackid"));
+        ASSERT_TRUE(client.Call(QStringLiteral("SetPosition"), kPlayer,
+                                {trackId, QVariant::fromValue(qlonglong{4'000'000})}));
+        EXPECT_TRUE(client.WaitFor(
+            [&] { return client.Property(QStringLiteral("Position")).toLongLong() == 4'000'000; }));
+        EXPECT_TRUE(client.WaitFor(
+            [&] { return changes_.Names().contains(QStringLiteral("Seeked 4000000")); }));
 
         // A station of a genre: live, so no seeking and no walking the list.
         OnGuiThread([this] {
