@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Controls.h"
+#include "bench/support/WcLines.h"
 #include "platform/net/curl/CurlWeb.h"
 #include "search/ResultPageScan.h"
 #include "search/Search.h"
@@ -69,16 +70,7 @@ BENCHMARK_DEFINE_F(LargePage, ScanResultPage)(benchmark::State& state) {
 BENCHMARK_REGISTER_F(LargePage, ScanResultPage)->Unit(benchmark::kMillisecond);
 
 // The same file through `wc -l`, process start included.
-BENCHMARK_DEFINE_F(LargePage, WcLines)(benchmark::State& state) {
-    const std::string command = "wc -l < '" + path_ + "'";
-    for (auto _ : state) {
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[64];
-        while (pipe && std::fgets(buffer, sizeof buffer, pipe)) benchmark::DoNotOptimize(buffer);
-        if (pipe) ::pclose(pipe);
-    }
-    state.SetBytesProcessed(state.iterations() * bytes_);
-}
+BENCHMARK_DEFINE_F(LargePage, WcLines)(benchmark::State& state) { CountLinesWithWc(state, path_, bytes_); }
 BENCHMARK_REGISTER_F(LargePage, WcLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The compiled-in addresses name the demo port, so the service runs there.
