@@ -107,6 +107,10 @@ void QtGui::CreateControl(const ControlSpec& spec) {
             break;
         case ControlKind::TabPanel:
             widget = new TabPanelWidget(parent);
+            // The strip, which takes no focus, used to take the window's first
+            // focus; the window holds it instead, so nothing shows focus before
+            // the first Tab.
+            parent->window()->setFocus();
             break;
         case ControlKind::TabPage: {
             auto* panel = dynamic_cast<QTabWidget*>(parent);
