@@ -29,11 +29,13 @@ std::unique_ptr<Decoder> FfmpegDecoder::OpenFile(const std::filesystem::path& pa
 
 std::unique_ptr<Decoder> FfmpegDecoder::OpenUrl(const std::string& url, int outputRate,
                                                 std::chrono::milliseconds timeout,
+                                                const ReconnectPolicy& policy,
                                                 std::string& error) {
     auto guard = std::make_unique<NetworkGuard>();
     NetworkGuard& guardRef = *guard;
     std::unique_ptr<FfmpegDecoder> decoder(new FfmpegDecoder(std::move(guard), outputRate, true));
-    FormatContextPtr context = OpenMediaUrl(url, guardRef, timeout, error);
+    FormatContextPtr context =
+        OpenMediaUrl(url, guardRef, timeout, policy, decoder->source_, error);
     if (!context || !decoder->Prepare(std::move(context), error)) return nullptr;
     return decoder;
 }
