@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/mem.h>
+#include <libavutil/opt.h>
 }
 
 namespace audio {
@@ -34,6 +35,21 @@ bool IsFinal(int error) {
         default:
             return false;
     }
+}
+
+// FFmpeg takes any first line for a status line and any blank line for the
+// end of the head, so garbage can pass as an answer. A real one names its
+// HTTP version, or (ICY servers) sends a content type or icy- headers.
+bool SpeaksHttp(AVIOContext* io) {
+    for (const char* name : {"http_version", "mime_type", "icy_metadata_headers"}) {
+        std::uint8_t* value = nullptr;
+        if (av_opt_get(io, name, AV_OPT_SEARCH_CHILDREN, &value) >= 0 && value != nullptr) {
+            const bool said = value[0] != '\0';
+            av_free(value);
+            if (said) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -63,8 +79,12 @@ HttpSource::~HttpSource() {
 bool HttpSource::Open(std::string& error) {
     const int answered = Request(0, Clock::now() + timeout_);
     if (answered < 0) {
-        error = guard_.Interrupted() || answered == AVERROR_EXIT ? "no answer in time"
-                                                                 : FfmpegErrorText(answered);
+        if (guard_.Interrupted() || answered == AVERROR_EXIT)
+            error = "no answer in time";
+        else if (answered == AVERROR_INVALIDDATA)
+            error = "the server does not speak HTTP";
+        else
+            error = FfmpegErrorText(answered);
         return false;
     }
     length_ = avio_size(inner_.get());
@@ -126,6 +146,10 @@ int HttpSource::Request(std::int64_t offset, Clock::time_point deadline) {
     av_dict_free(&options);
     if (result < 0) return result;
     inner_.reset(opened);
+    if (!SpeaksHttp(opened)) {
+        inner_.reset();
+        return AVERROR_INVALIDDATA;
+    }
     return 0;
 }
 

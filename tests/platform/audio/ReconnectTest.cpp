@@ -97,6 +97,13 @@ TEST_F(ReconnectTest, FollowsOnePolicyForEveryKindOfFailure) {
          false,
          {},
          1},
+        {"not HTTP, but with a blank line and audio",
+         [&](int, const std::string&) {
+             return loopback::Answer{loopback::Send("SSH-2.0-OpenSSH\r\nx\r\n\r\n" + file)};
+         },
+         false,
+         {},
+         1},
         {"404",
          [](int, const std::string&) {
              return loopback::Answer{
