@@ -88,7 +88,6 @@ bool HttpSource::Open(std::string& error) {
         return false;
     }
     length_ = avio_size(inner_.get());
-    lastByte_ = Clock::now();
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
     if (buffer != nullptr)
         io_ = avio_alloc_context(buffer, kBufferBytes, 0, this, &HttpSource::ReadPacket, nullptr,
@@ -169,7 +168,6 @@ int HttpSource::Read(std::uint8_t* buffer, int size) {
         int got = inner_ ? avio_read_partial(inner_.get(), buffer, size) : AVERROR(EIO);
         if (got > 0) {
             position_ += got;
-            lastByte_ = Clock::now();
             liveAttempts_ = 0;
             return got;
         }
@@ -201,7 +199,10 @@ bool HttpSource::Reconnect() {
         }
         return false;
     }
-    const auto giveUpAt = lastByte_ + policy_.liveGiveUp;
+    // Counted from the first failure since bytes last came: a connection that
+    // opens and breaks at once does not start the clock again.
+    if (liveAttempts_ == 0) droppedAt_ = Clock::now();
+    const auto giveUpAt = droppedAt_ + policy_.liveGiveUp;
     for (;;) {
         const auto at = Clock::now() + backoff(liveAttempts_++);
         if (at > giveUpAt || !WaitUntil(at)) return false;

@@ -69,8 +69,8 @@ private:
     bool reconnects_ = false;
     bool finished_ = false;  // the policy gave up; reads say end of file
     int resumesUsed_ = 0;
-    int liveAttempts_ = 0;  // reconnects since the last byte arrived
-    Clock::time_point lastByte_{};
+    int liveAttempts_ = 0;           // reconnects since the last byte arrived
+    Clock::time_point droppedAt_{};  // a live stream's first failure since bytes last came
     Clock::time_point lastRequest_{};
     Clock::time_point attemptDeadline_{};  // of the request under way
 };

@@ -5,11 +5,11 @@
 // - Opening (StreamCreateUrl) never retries: any failure there is the answer.
 // - A live stream (no known length) reconnects after firstDelay, doubling up
 //   to maxDelay (0.25 s, 0.5 s, 1 s, 2 s, 2 s...), and reads "stalled" while it
-//   waits; liveGiveUp after the last byte it stops and ends.
+//   waits; liveGiveUp after the drop with no byte since, it stops and ends.
 // - A stream of known length resumes with a range request from the byte it
 //   reached, at most resumes times in all; then it ends so the next row starts.
-// - A 4xx answer is final, and so is an answer that is not HTTP (FFmpeg
-//   reports it while the first request is read, which is never retried).
+// - A 4xx answer is final, and so is an answer that is not HTTP (no version
+//   in its status line, no content type, no icy- headers).
 // - No path sends a request sooner than requestGap after the one before.
 #pragma once
 
