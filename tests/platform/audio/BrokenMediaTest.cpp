@@ -59,6 +59,23 @@ auto Bounded(const char* what, Call call) {
     return result;
 }
 
+// Opens, plays briefly, seeks and frees path; true when it opened. Every call
+// must come back within kCallBound.
+bool Exercise(AudioEngine& engine, const std::string& path) {
+    const Handle h = Bounded("open", [&] { return engine.StreamCreateFile(path); });
+    if (h == 0) return false;  // refusing it is fine; hanging or crashing is not
+    Bounded("play", [&] { return engine.ChannelPlay(h, false); });
+    Sleep(30);
+    const std::int64_t length = Bounded("length", [&] { return engine.ChannelGetLength(h); });
+    Bounded("seek",
+            [&] { return engine.ChannelSetPosition(h, std::max<std::int64_t>(length / 2, 0)); });
+    Sleep(30);
+    Bounded("state", [&] { return engine.ChannelIsActive(h); });
+    Bounded("position", [&] { return engine.ChannelGetPosition(h); });
+    EXPECT_TRUE(Bounded("free", [&] { return engine.StreamFree(h); }));
+    return true;
+}
+
 TEST(BrokenMediaTest, DamagedFilesOpenPlaySeekAndFreeWithinBounds) {
     std::vector<Original> originals = {
         {"wav", SineWav({.seconds = 0.5})},
@@ -80,25 +97,36 @@ TEST(BrokenMediaTest, DamagedFilesOpenPlaySeekAndFreeWithinBounds) {
             const std::string name = "mutant-" + std::to_string(i) + "." + original.extension;
             SCOPED_TRACE(name);
             WriteFile(folder / name, Mutate(original.bytes, random));
-            const Handle h =
-                Bounded("open", [&] { return engine->StreamCreateFile((folder / name).string()); });
-            if (h == 0) continue;  // refusing it is fine; hanging or crashing is not
-            ++opened;
-            Bounded("play", [&] { return engine->ChannelPlay(h, false); });
-            Sleep(30);
-            const std::int64_t length =
-                Bounded("length", [&] { return engine->ChannelGetLength(h); });
-            Bounded("seek", [&] {
-                return engine->ChannelSetPosition(h, std::max<std::int64_t>(length / 2, 0));
-            });
-            Sleep(30);
-            Bounded("state", [&] { return engine->ChannelIsActive(h); });
-            Bounded("position", [&] { return engine->ChannelGetPosition(h); });
-            EXPECT_TRUE(Bounded("free", [&] { return engine->StreamFree(h); }));
+            if (Exercise(*engine, (folder / name).string())) ++opened;
         }
     }
     std::printf("%d of %d damaged files opened\n", opened,
                 perOriginal * static_cast<int>(originals.size()));
+}
+
+TEST(BrokenMediaTest, HeadersThatClaimTooMuchAreBoundedToo) {
+    struct Case {
+        const char* name;
+        std::size_t offset;  // into a 16-bit stereo WAV's header
+        int bytes;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {"a sample rate of 33.6 MHz", 24, 4, 0x0200AC44},  // resampling from it takes seconds
+        {"65,535 channels", 22, 2, 0xFFFF},
+        {"a block of 65,535 bytes", 32, 2, 0xFFFF},
+        {"a data chunk of 4 GiB", 40, 4, 0xFFFFFFFF},
+    };
+    TempFolder folder;
+    auto engine = SilentEngine();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = SineWav({.seconds = 0.5});
+        for (int i = 0; i < c.bytes; ++i)
+            bytes[c.offset + i] = static_cast<char>((c.value >> (8 * i)) & 0xFF);
+        WriteFile(folder / "damaged.wav", bytes);
+        Exercise(*engine, (folder / "damaged.wav").string());
+    }
 }
 
 }  // namespace
