@@ -213,5 +213,21 @@ TEST_F(ReconnectTest, FollowsOnePolicyForEveryKindOfFailure) {
     }
 }
 
+TEST_F(ReconnectTest, FreeingWhileWaitingToReconnectIsPrompt) {
+    std::atomic<int> count{0};
+    loopback::ScriptedServer server(loopback::ScriptedServer::Script([&](const std::string&) {
+        return count++ == 0 ? IcyAnswer(RawMp3(), false) : loopback::Answer{loopback::Reset()};
+    }));
+    auto engine = SilentEngine();
+    const Handle h = engine->StreamCreateUrl(server.Url("/radio"));
+    ASSERT_NE(0u, h);
+    engine->ChannelPlay(h, false);
+    // Three reconnects have failed: the next one is two seconds away.
+    ASSERT_TRUE(WaitFor([&] { return server.Requests().size() >= 4; }, 5s));
+    const auto freeing = std::chrono::steady_clock::now();
+    EXPECT_TRUE(engine->StreamFree(h));
+    EXPECT_LT(std::chrono::steady_clock::now() - freeing, 200ms);
+}
+
 }  // namespace
 }  // namespace audio::testing
