@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/AccessibleNames.h"
 #include "app/Controls.h"
 #include "platform/text/Cp1251.h"
 
@@ -88,6 +89,7 @@ bool BuildMainWindow(gui::Gui& gui) {
     gui.SetTooltip(ui::SearchButton, "Онлайн поиск"_cp1251);
     gui.SetTooltip(ui::LocalButton, "Открыть MP3"_cp1251);
     gui.SetTooltip(ui::RadioButton, "Случайное радио"_cp1251);
+    DescribeMainWindow(gui);
     return true;
 }
 
@@ -104,5 +106,6 @@ bool BuildDownloadWindow(gui::Gui& gui) {
            "Получено байт : "_cp1251);
     Create(gui, ui::DownloadButton, ControlKind::Button, ui::DownloadWindow, 280, 70, 70, 20,
            "Скачать"_cp1251);
+    DescribeDownloadWindow(gui);
     return true;
 }

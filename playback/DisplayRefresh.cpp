@@ -1,9 +1,13 @@
 #include "playback/DisplayRefresh.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/Controls.h"
+#include "platform/text/Cp1251.h"
 #include "playback/DisplayValues.h"
+
+using text::operator""_cp1251;
 
 namespace {
 
@@ -26,9 +30,11 @@ constexpr VolumeLine kVolumeLines[] = {
 };
 
 void DrawTime(gui::Gui& gui, std::int32_t elapsed) {
+    const std::string time = TimeText(elapsed);
     gui.PictureBuffer(ui::TimeImage).FillRectangle(0, 0, 60, 15, kBackground);
-    gui.DrawText(ui::TimeImage, ui::TimeFont, 0, 0, TimeText(elapsed), kTimeColour, kBackground);
+    gui.DrawText(ui::TimeImage, ui::TimeFont, 0, 0, time, kTimeColour, kBackground);
     gui.SetControlPicture(ui::TimeDisplay, ui::TimeImage);
+    gui.SetAccessibleName(ui::TimeDisplay, time);
 }
 
 void DrawVolume(gui::Gui& gui, std::int32_t level) {
@@ -37,6 +43,7 @@ void DrawVolume(gui::Gui& gui, std::int32_t level) {
     for (const VolumeLine& line : kVolumeLines) slider.FillRectangle(line.x, line.y, level, 1, line.colour);
     slider.DrawPicture(gui.PictureBuffer(ui::KnobImage), level, 0);
     gui.SetControlPicture(ui::VolumeSlider, ui::VolumeImage);
+    gui.SetAccessibleValue(ui::VolumeSlider, level, 0, 101);
 }
 
 void DrawSpectrum(gui::Gui& gui, audio::AudioEngine& audio, audio::Handle stream) {
@@ -60,6 +67,16 @@ void DrawSeek(gui::Gui& gui, std::int32_t elapsed, std::int32_t total) {
     seek.FillRectangle(0, 0, kSeekWidth, 2, kSeekBackground);
     if (total > 0) seek.FillRectangle(0, 0, SeekFillWidth(elapsed, total, kSeekWidth), 2, kBarColour);
     gui.SetControlPicture(ui::SeekBar, ui::SeekImage);
+    const std::int32_t seconds = std::max(total, 0);
+    gui.SetAccessibleValue(ui::SeekBar, std::clamp(elapsed, 0, seconds), 0, seconds);
+}
+
+// The button is named after what a click on it does.
+void NamePlayPause(gui::Gui& gui, int paused) {
+    if (paused == 1)
+        gui.SetAccessibleName(ui::PlayPauseButton, "Воспроизведение"_cp1251);
+    else
+        gui.SetAccessibleName(ui::PlayPauseButton, "Пауза"_cp1251);
 }
 
 }  // namespace
@@ -82,4 +99,5 @@ void RefreshDisplay(AppState& app, Platform& platform) {
     audio.ChannelSetAttribute(stream, audio::kAttributeVolume, app.volumeGain);
     DrawSpectrum(platform.gui, audio, stream);
     DrawSeek(platform.gui, elapsed, total);
+    NamePlayPause(platform.gui, app.paused);
 }

@@ -16,6 +16,7 @@ packages=(
     fonts-liberation
     xvfb xauth
     dbus-daemon dbus-bin
+    dpkg-dev file lintian
     clang libclang-rt-14-dev
 )
 

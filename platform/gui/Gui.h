@@ -37,6 +37,17 @@ enum class ControlKind {
     ProgressBar,  // smooth
 };
 
+// What assistive technology announces a control as. Standard is what its
+// kind already says (a button, an input, a list, a label, a progress bar);
+// picture boxes need one of the others to be announced at all.
+enum class AccessibleRole {
+    Standard,
+    Button,      // a picture that acts when clicked
+    Slider,      // a picture that shows a position; see SetAccessibleValue
+    StaticText,  // a picture that shows text; its name is the text
+    Decoration,  // says nothing: assistive technology skips it
+};
+
 struct ControlSpec {
     int number = 0;
     ControlKind kind = ControlKind::Container;
@@ -125,6 +136,13 @@ public:
     virtual void SetTooltip(int control, const std::string& text) = 0;
     virtual std::string ControlText(int control) = 0;
     virtual void SetControlText(int control, const std::string& text) = 0;
+
+    // Accessibility: how a screen reader presents a control; nothing shown
+    // changes. A name or value equal to the one set before is not announced
+    // again, so the display refresh may set them at every tick.
+    virtual void SetAccessibleRole(int control, AccessibleRole role) = 0;
+    virtual void SetAccessibleName(int control, const std::string& name) = 0;
+    virtual void SetAccessibleValue(int control, int value, int minimum, int maximum) = 0;
 
     // The list. A row's text gives column 0 before a line feed, column 1 after it.
     virtual void SetListColours(int control, Rgb background, Rgb text, Rgb grid) = 0;

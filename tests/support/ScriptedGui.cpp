@@ -87,6 +87,21 @@ void ScriptedGui::SetControlText(int control, const std::string& text) {
     controls_[control].text = text;
 }
 
+void ScriptedGui::SetAccessibleRole(int control, gui::AccessibleRole role) {
+    controls_[control].accessibleRole = role;
+}
+
+void ScriptedGui::SetAccessibleName(int control, const std::string& name) {
+    controls_[control].accessibleName = name;
+}
+
+void ScriptedGui::SetAccessibleValue(int control, int value, int minimum, int maximum) {
+    Control& c = controls_[control];
+    c.accessibleValue = value;
+    c.accessibleMinimum = minimum;
+    c.accessibleMaximum = maximum;
+}
+
 void ScriptedGui::SetListColours(int control, gui::Rgb background, gui::Rgb text, gui::Rgb grid) {
     Control& c = controls_[control];
     c.backgroundColour = background;

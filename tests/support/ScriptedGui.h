@@ -49,6 +49,9 @@ public:
         int progressLow = 0, progressHigh = 100, progressPosition = 0;
         int pictureNumber = -1;
         gui::Picture shown;  // the picture as it was when set
+        gui::AccessibleRole accessibleRole = gui::AccessibleRole::Standard;
+        std::string accessibleName;
+        int accessibleValue = 0, accessibleMinimum = 0, accessibleMaximum = 0;
     };
     struct TextDrawn {
         int picture, font, x, y;
@@ -105,6 +108,9 @@ public:
     void SetTooltip(int control, const std::string& text) override;
     std::string ControlText(int control) override;
     void SetControlText(int control, const std::string& text) override;
+    void SetAccessibleRole(int control, gui::AccessibleRole role) override;
+    void SetAccessibleName(int control, const std::string& name) override;
+    void SetAccessibleValue(int control, int value, int minimum, int maximum) override;
     void SetListColours(int control, gui::Rgb background, gui::Rgb text, gui::Rgb grid) override;
     void InsertListColumn(int control, int index, const std::string& header, int width) override;
     void ListClear(int control) override;

@@ -13,6 +13,7 @@
 
 #include "platform/gui/Gui.h"
 #include "platform/gui/qt/EventQueue.h"
+#include "platform/gui/qt/QtAccessibility.h"
 #include "platform/gui/qt/QtEnvironment.h"
 #include "platform/gui/qt/QtWidgets.h"
 
@@ -42,6 +43,9 @@ public:
     void SetTooltip(int control, const std::string& text) override;
     std::string ControlText(int control) override;
     void SetControlText(int control, const std::string& text) override;
+    void SetAccessibleRole(int control, AccessibleRole role) override;
+    void SetAccessibleName(int control, const std::string& name) override;
+    void SetAccessibleValue(int control, int value, int minimum, int maximum) override;
 
     void SetListColours(int control, Rgb background, Rgb text, Rgb grid) override;
     void InsertListColumn(int control, int index, const std::string& header, int width) override;
@@ -99,6 +103,7 @@ private:
     // go before the application object, the environment after it.
     QtEnvironment environment_;
     std::unique_ptr<QApplication> application_;
+    PictureAccessibility pictureAccessibility_;
     EventQueue queue_;
     std::map<int, std::unique_ptr<WindowWidget>> windows_;
     std::map<int, QPointer<QWidget>> controls_;  // owned by their parents

@@ -119,6 +119,10 @@ void QtGui::ListAppend(int control, const std::string& rowText) {
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         list->setItem(row, column, item);
     }
+    // A screen reader on the row's first cell, where the selection sits, hears both columns.
+    if (!cells[1].empty() && list->columnCount() >= 2)
+        list->item(row, 0)->setData(Qt::AccessibleTextRole,
+                                    ToQt(cells[0]) + QStringLiteral(", ") + ToQt(cells[1]));
 }
 
 int QtGui::ListRowCount(int control) {

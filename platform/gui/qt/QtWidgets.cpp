@@ -1,5 +1,6 @@
 #include "platform/gui/qt/QtWidgets.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -105,6 +106,16 @@ void PictureWidget::SetImage(QImage image) {
     update();
 }
 
+void PictureWidget::SetAccessibleValue(int value, int minimum, int maximum) {
+    const bool changed = value != accessibility_.value;
+    accessibility_.value = value;
+    accessibility_.minimum = minimum;
+    accessibility_.maximum = maximum;
+    if (!changed) return;
+    QAccessibleValueChangeEvent event(this, value);
+    QAccessible::updateAccessibility(&event);
+}
+
 void PictureWidget::paintEvent(QPaintEvent*) {
     if (image_.isNull()) return;
     QPainter painter(this);
@@ -168,6 +179,9 @@ private:
 
 TabPanelWidget::TabPanelWidget(QWidget* parent) : QTabWidget(parent) {
     setTabBar(new FixedHeightTabBar(kTabStripHeight));
+    // The strip is cut off: Tab goes from the window straight to the search row.
+    setFocusPolicy(Qt::NoFocus);
+    tabBar()->setFocusPolicy(Qt::NoFocus);
 }
 
 }  // namespace gui::qt

@@ -52,9 +52,19 @@ private:
 // Shows a copy of a picture with its transparency and takes its size.
 class PictureWidget : public QWidget {
 public:
+    struct Accessibility {
+        AccessibleRole role = AccessibleRole::Standard;
+        int value = 0, minimum = 0, maximum = 0;
+    };
+
     PictureWidget(ControlIdentity identity, QWidget* parent);
     void SetImage(QImage image);
     const QImage& image() const { return image_; }
+    const Accessibility& accessibility() const { return accessibility_; }
+    void SetAccessibleRole(AccessibleRole role) { accessibility_.role = role; }
+    // Tells assistive technology when the value changes.
+    void SetAccessibleValue(int value, int minimum, int maximum);
+    void ReportLeftClick() { clicks_.Press(Qt::LeftButton); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +75,7 @@ protected:
 private:
     ClickReporter clicks_;
     QImage image_;
+    Accessibility accessibility_;
 };
 
 // A tab panel whose tab strip has a fixed height, so a container can cut it

@@ -107,6 +107,10 @@ void QtGui::CreateControl(const ControlSpec& spec) {
             break;
         case ControlKind::TabPanel:
             widget = new TabPanelWidget(parent);
+            // The strip, which takes no focus, used to take the window's first
+            // focus; the window holds it instead, so nothing shows focus before
+            // the first Tab.
+            parent->window()->setFocus();
             break;
         case ControlKind::TabPage: {
             auto* panel = dynamic_cast<QTabWidget*>(parent);
@@ -203,7 +207,9 @@ void QtGui::SetControlText(int control, const std::string& text) {
 }
 
 void QtGui::SetProgressRange(int control, int low, int high) {
-    if (auto* bar = ControlAs<QProgressBar>(control)) bar->setRange(low, std::max(low, high));
+    // An empty range would turn Qt's bar into a busy animation; it stays an
+    // empty bar instead (a download of unknown size).
+    if (auto* bar = ControlAs<QProgressBar>(control)) bar->setRange(low, std::max(low + 1, high));
 }
 
 void QtGui::SetProgressPosition(int control, int position) {

@@ -6,49 +6,12 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "app/AppState.h"
-#include "app/Controls.h"
 #include "app/EventLoop.h"
-#include "app/Platform.h"
-#include "app/StartUp.h"
-#include "resources/StoredPictures.h"
-#include "tests/platform/gui/QtGuiFixture.h"
-#include "tests/support/ScriptedAudio.h"
-#include "tests/support/ScriptedHttpGet.h"
-#include "tests/support/ScriptedInternet.h"
-#include "tests/support/ScriptedWeb.h"
+#include "tests/platform/gui/QtStartUpFixture.h"
 
 namespace {
 
-class QtStartUpTest : public QtGuiFixture {
-protected:
-    void SetUp() override {
-        StartUpSources sources;  // no skin library
-        sources.pictures = {resources::BackgroundImagePng(), resources::KnobImagePng(),
-                            resources::VolumeTrackImagePng(), resources::PlayPauseImagePng()};
-        shell_ = StartUp(app_, platform_, sources);
-        ASSERT_TRUE(shell_.mainWindowOpened);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget(ui::MainWindow)));
-    }
-    QRect InMainWindow(int control) {
-        QWidget* w = Widget(control);
-        return {w->mapTo(Widget(ui::MainWindow), QPoint(0, 0)), w->size()};
-    }
-    // Turns the loop until the display timer has ticked once.
-    void FirstRefresh() {
-        while (gui.WaitEvent().kind != gui::EventKind::Other) {
-        }
-    }
-    QImage Grab() { return Widget(ui::MainWindow)->grab().toImage(); }
-
-    AppState app_;
-    ScriptedAudio audio_;
-    ScriptedWeb web_;
-    ScriptedHttpGet http_;
-    ScriptedInternet internet_;
-    Platform platform_{gui, audio_, web_, http_, internet_};
-    Shell shell_;
-};
+using QtStartUpTest = QtStartUpFixture;
 
 TEST_F(QtStartUpTest, ControlsStandAtTheirNumbersWithTheirSizes) {
     QWidget* main = Widget(ui::MainWindow);
