@@ -1,8 +1,10 @@
 #include "app/Dispatch.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "app/Controls.h"
+#include "app/MediaControl.h"
 
 namespace {
 
@@ -76,6 +78,95 @@ void DropFiles(AppState& app, Platform& platform, const gui::Event& event, const
     app.radioLevel = 0;
 }
 
+// Starts a row as AutoAdvance does: selected, currentIndex, then the start for
+// the kind of list.
+void StartListRow(AppState& app, Platform& platform, const Actions& actions, int row) {
+    app.currentIndex = row;
+    platform.gui.ListSelect(ui::TrackList, row);
+    if (app.sourceKind == 0)
+        actions.playResult(app, platform, row);
+    else if (app.sourceKind == 1)
+        actions.playLocalFile(app, platform);
+}
+
+// Next and Previous wrap around the ends of the list, as AutoAdvance does.
+void StartAdjacentRow(AppState& app, Platform& platform, const Actions& actions, int step) {
+    if (!CanWalkList(app, platform)) return;
+    const int rows = platform.gui.ListRowCount(ui::TrackList);
+    const int selection = platform.gui.ListSelection(ui::TrackList);
+    int row = selection + step;
+    if (selection == -1) row = step > 0 ? 0 : rows - 1;
+    if (row >= rows) row = 0;
+    if (row < 0) row = rows - 1;
+    StartListRow(app, platform, actions, row);
+}
+
+// A track started while paused plays with paused still 1, where the button
+// needs a second click; the desktop asks for a state, so the flag first
+// follows what the stream does.
+void TogglePauseFrom(AppState& app, Platform& platform, bool playing) {
+    app.paused = playing ? 0 : 1;
+    TogglePause(app, platform);
+}
+
+void SeekStreamBy(AppState& app, Platform& platform, std::int64_t offset) {
+    const std::int64_t position = StreamPositionMicroseconds(app, platform);
+    constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
+    // Saturates: an offset far past the end is just past the end.
+    const std::int64_t target = offset > kLatest - position ? kLatest : position + offset;
+    SeekStreamTo(app, platform, target);
+}
+
+void SetStreamPosition(AppState& app, Platform& platform, const gui::MediaRequest& request) {
+    // A request meant for a track that has since been replaced is stale.
+    if (request.trackId != TrackId(app.stream)) return;
+    const std::int64_t length = StreamLengthMicroseconds(app, platform);
+    if (request.microseconds < 0 || request.microseconds > length) return;
+    SeekStreamTo(app, platform, request.microseconds);
+}
+
+AfterDispatch DispatchMediaCommand(AppState& app, Platform& platform, const gui::MediaRequest& request,
+                                   const Actions& actions) {
+    using gui::MediaCommand;
+    const bool playing = StreamPlaying(app, platform);
+    const bool paused = StreamPaused(app, platform);
+    switch (request.command) {
+        case MediaCommand::PlayPause:
+            if (playing || paused) TogglePauseFrom(app, platform, playing);
+            break;
+        case MediaCommand::Play:
+            if (paused) TogglePauseFrom(app, platform, false);
+            break;
+        case MediaCommand::Pause:
+        case MediaCommand::Stop:  // there is no stop: a paused track keeps its place
+            if (playing) TogglePauseFrom(app, platform, true);
+            break;
+        case MediaCommand::Next:
+            StartAdjacentRow(app, platform, actions, 1);
+            break;
+        case MediaCommand::Previous:
+            StartAdjacentRow(app, platform, actions, -1);
+            break;
+        case MediaCommand::Seek:
+            SeekStreamBy(app, platform, request.microseconds);
+            break;
+        case MediaCommand::SetPosition:
+            SetStreamPosition(app, platform, request);
+            break;
+        case MediaCommand::Volume:
+            SetVolumeFromDesktop(app, request.volume);
+            break;
+        case MediaCommand::Raise:
+            platform.gui.RaiseWindow(ui::MainWindow);
+            break;
+        case MediaCommand::Quit:
+            return HandleCloseRequest(app, platform, ui::MainWindow, actions);
+        case MediaCommand::None:
+            break;
+    }
+    return AfterDispatch::Continue;
+}
+
 }  // namespace
 
 void AutoAdvance(AppState& app, Platform& platform, const Actions& actions) {
@@ -89,12 +180,7 @@ void AutoAdvance(AppState& app, Platform& platform, const Actions& actions) {
     // Past the last row, start again from the top: the entry there may still
     // hold a URL of an earlier, longer search.
     if (next >= rows) next = 0;
-    app.currentIndex = next;
-    gui.ListSelect(ui::TrackList, next);
-    if (app.sourceKind == 0)
-        actions.playResult(app, platform, next);
-    else if (app.sourceKind == 1)
-        actions.playLocalFile(app, platform);
+    StartListRow(app, platform, actions, next);
 }
 
 AfterDispatch Dispatch(AppState& app, Platform& platform, const gui::Event& event,
@@ -108,6 +194,8 @@ AfterDispatch Dispatch(AppState& app, Platform& platform, const gui::Event& even
         case gui::EventKind::ControlEvent:
             DispatchControlEvent(app, platform, event, actions);
             break;
+        case gui::EventKind::MediaCommand:
+            return DispatchMediaCommand(app, platform, event.media, actions);
         default:
             break;
     }

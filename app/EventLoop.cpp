@@ -1,6 +1,7 @@
 #include "app/EventLoop.h"
 
 #include "app/Dispatch.h"
+#include "app/MediaControl.h"
 #include "app/PointerFeedback.h"
 #include "app/Skin.h"
 
@@ -9,6 +10,7 @@ int RunEventLoop(AppState& app, Platform& platform) {
 }
 
 int RunEventLoop(AppState& app, Platform& platform, const Actions& actions) {
+    MediaPublication publication;
     for (;;) {
         const gui::Event event = platform.gui.WaitEvent();
         app.eventKind = event.kind;
@@ -19,6 +21,7 @@ int RunEventLoop(AppState& app, Platform& platform, const Actions& actions) {
         if (Dispatch(app, platform, event, actions) == AfterDispatch::Exit) break;
         HandleVolumeDrag(app, platform, app.eventKind);
         UpdateHoverCursor(platform, app.eventKind);
+        PublishPlayerState(app, platform, publication);
     }
     // Windows, pictures, fonts and the skin library are released by their owners afterwards.
     UnloadSkin(app);

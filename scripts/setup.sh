@@ -15,6 +15,7 @@ packages=(
     libcpp-httplib-dev
     fonts-liberation
     xvfb xauth
+    dbus-daemon dbus-bin
     dpkg-dev file lintian
     clang libclang-rt-14-dev
 )

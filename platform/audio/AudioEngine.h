@@ -39,6 +39,8 @@ public:
     virtual std::int64_t ChannelGetPosition(Handle stream) = 0;  // as heard now; -1 on failure
     virtual std::int64_t ChannelGetLength(Handle stream) = 0;    // -1 on failure
     virtual double ChannelBytes2Seconds(Handle stream, std::int64_t bytes) = 0;  // -1 on failure
+    // Whole sample frames; -1 on failure or for a negative or non-finite time.
+    virtual std::int64_t ChannelSeconds2Bytes(Handle stream, double seconds) = 0;
     // With kDataFft2048 fills kFftBins floats; returns -1 on failure.
     virtual std::int32_t ChannelGetData(Handle stream, float* buffer, std::uint32_t flags) = 0;
     virtual bool ChannelSetAttribute(Handle stream, int attribute, float value) = 0;

@@ -7,6 +7,7 @@
 // gui::HandOff (HandOff.h), which waits for the change and can be cancelled.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ enum class EventKind {
     CloseRequest,  // window is set; the window is not closed by this
     MouseMove,     // over any window or control of the program
     Other,         // every other turn of the loop, the display timer among them
+    MediaCommand,  // media keys and desktop controls: media is set
 };
 
 enum class EventType {
@@ -73,12 +75,45 @@ enum class EventType {
     RightDoubleClick,
 };
 
+// What the desktop (media keys, a panel's player controls) asks of the player.
+enum class MediaCommand {
+    None = 0,
+    PlayPause, Play, Pause, Stop,
+    Next, Previous,
+    Seek, SetPosition,
+    Volume,
+    Raise, Quit,
+};
+
+struct MediaRequest {
+    MediaCommand command = MediaCommand::None;
+    std::int64_t microseconds = 0;  // Seek: the offset; SetPosition: the position
+    std::string trackId;            // SetPosition: the track it was meant for
+    double volume = 0.0;            // Volume: 0.0 silent to 1.0 full
+};
+
 struct Event {
     EventKind kind = EventKind::None;
     int control = 0;
     int window = 0;
     EventType type = EventType::None;
     std::vector<std::string> paths;  // Windows-1251
+    MediaRequest media;
+};
+
+enum class PlaybackStatus { Stopped, Playing, Paused };
+
+// The player as the desktop shows it, published by the program when it changes.
+struct PlayerState {
+    PlaybackStatus status = PlaybackStatus::Stopped;
+    std::string title;                      // Windows-1251; empty for none
+    std::string trackId;                    // a D-Bus object path naming the playing stream
+    std::int64_t lengthMicroseconds = -1;   // -1 when unknown, as for a station
+    std::int64_t positionMicroseconds = 0;
+    double volume = 0.0;  // 0.0 to 1.0
+    bool canGoNext = false, canGoPrevious = false, canPlay = false, canPause = false, canSeek = false;
+
+    bool operator==(const PlayerState&) const = default;
 };
 
 class Gui {
@@ -93,6 +128,7 @@ public:
     virtual void SetWindowTitle(int window, const std::string& title) = 0;
     virtual void ShowWindow(int window, bool visible) = 0;
     virtual void AcceptFileDrops(int window) = 0;  // file lists only, link action only
+    virtual void RaiseWindow(int window) = 0;      // to the front, shown
 
     // Controls, created once at start-up.
     virtual void CreateControl(const ControlSpec& spec) = 0;
@@ -151,6 +187,10 @@ public:
     // posted before it, and returns at once. Tasks still queued when the layer
     // is destroyed are dropped without running.
     virtual void PostToGuiThread(std::function<void()> task) = 0;
+
+    // Media keys and desktop controls. The first call offers them to the desktop;
+    // without one to offer them to, the player runs on without them.
+    virtual void PublishPlayerState(const PlayerState& state) = 0;
 
     // Modal dialogs.
     virtual void ShowWarning(const std::string& caption, const std::string& text) = 0;

@@ -84,6 +84,12 @@ double ScriptedAudio::ChannelBytes2Seconds(audio::Handle stream, std::int64_t by
     return static_cast<double>(bytes) / s->bytesPerSecond;
 }
 
+std::int64_t ScriptedAudio::ChannelSeconds2Bytes(audio::Handle stream, double seconds) {
+    Stream* s = Find(stream);
+    if (!s || !(seconds >= 0.0)) return -1;
+    return static_cast<std::int64_t>(seconds * s->bytesPerSecond);
+}
+
 std::int32_t ScriptedAudio::ChannelGetData(audio::Handle stream, float* buffer, std::uint32_t flags) {
     Stream* s = Find(stream);
     if (!s || s->spectrumFails || flags != audio::kDataFft2048) return -1;

@@ -45,6 +45,7 @@ public:
     std::int64_t ChannelGetPosition(audio::Handle stream) override;
     std::int64_t ChannelGetLength(audio::Handle stream) override;
     double ChannelBytes2Seconds(audio::Handle stream, std::int64_t bytes) override;
+    std::int64_t ChannelSeconds2Bytes(audio::Handle stream, double seconds) override;
     std::int32_t ChannelGetData(audio::Handle stream, float* buffer, std::uint32_t flags) override;
     bool ChannelSetAttribute(audio::Handle stream, int attribute, float value) override;
 

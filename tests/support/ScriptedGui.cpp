@@ -57,6 +57,11 @@ void ScriptedGui::AcceptFileDrops(int window) {
     windows_[window].acceptsDrops = true;
 }
 
+void ScriptedGui::RaiseWindow(int window) {
+    log_.push_back("RaiseWindow " + std::to_string(window));
+    windows_[window].visible = true;
+}
+
 void ScriptedGui::CreateControl(const gui::ControlSpec& spec) {
     log_.push_back("CreateControl " + std::to_string(spec.number));
     Control& c = controls_[spec.number];

@@ -88,6 +88,8 @@ public:
     int leftButtonQueries() const { return leftButtonQueries_; }
     int timerPeriod() const { return timerPeriod_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
+    // Every state the program published, in order.
+    const std::vector<gui::PlayerState>& published() const { return published_; }
     int fileDialogCount() const { return static_cast<int>(fileDialogFilters_.size()); }
     const std::vector<std::string>& fileDialogFilters() const { return fileDialogFilters_; }
     std::vector<std::string> ListRows(int control);  // column 0 texts
@@ -100,6 +102,7 @@ public:
     void SetWindowTitle(int window, const std::string& title) override;
     void ShowWindow(int window, bool visible) override;
     void AcceptFileDrops(int window) override;
+    void RaiseWindow(int window) override;
     void CreateControl(const gui::ControlSpec& spec) override;
     void SetTextColours(int control, gui::Rgb text, gui::Rgb background) override;
     void SetTooltip(int control, const std::string& text) override;
@@ -136,6 +139,7 @@ public:
     void PostToGuiThread(std::function<void()> task) override;
     void ShowWarning(const std::string& caption, const std::string& text) override;
     std::string OpenFileDialog(const std::string& filter) override;
+    void PublishPlayerState(const gui::PlayerState& state) override { published_.push_back(state); }
 
 private:
     gui::Point ClientOrigin(int number);  // of a window, or of a control's client area
@@ -156,6 +160,7 @@ private:
     std::function<void()> whileDialogOpen_;
     std::vector<std::string> fileDialogFilters_;
     std::vector<std::string> warnings_;
+    std::vector<gui::PlayerState> published_;
     std::mutex postedMutex_;
     std::condition_variable postedArrived_;
     std::deque<std::function<void()>> posted_;  // guarded by postedMutex_

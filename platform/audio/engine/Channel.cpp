@@ -143,6 +143,13 @@ double Channel::BytesToSeconds(std::int64_t bytes) const {
     return static_cast<double>(bytes) / (static_cast<double>(format_.sampleRate) * format_.channels * 2);
 }
 
+std::int64_t Channel::SecondsToBytes(double seconds) const {
+    if (!std::isfinite(seconds) || seconds < 0.0) return -1;
+    const double frames = std::floor(seconds * format_.sampleRate);
+    if (frames > 1e15) return -1;  // some thousands of years: the byte count would not fit
+    return static_cast<std::int64_t>(frames) * format_.channels * 2;
+}
+
 bool Channel::SetVolume(float volume) {
     if (!(volume >= 0.0f)) return false;  // also NaN
     std::lock_guard lock(mutex_);

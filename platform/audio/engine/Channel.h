@@ -38,6 +38,7 @@ public:
     std::int64_t Position(std::int64_t heard);
     std::int64_t Length();
     double BytesToSeconds(std::int64_t bytes) const;
+    std::int64_t SecondsToBytes(double seconds) const;  // -1 for a negative or non-finite time
     bool SetVolume(float volume);
     // The last HeardHistory::kWindow mono samples heard, before the volume.
     void HeardWindow(std::int64_t heard, float* out);

@@ -164,6 +164,10 @@ double Engine::ChannelBytes2Seconds(Handle stream, std::int64_t bytes) {
     return WithChannel(stream, -1.0, [&](Channel& c) { return c.BytesToSeconds(bytes); });
 }
 
+std::int64_t Engine::ChannelSeconds2Bytes(Handle stream, double seconds) {
+    return WithChannel(stream, std::int64_t{-1}, [&](Channel& c) { return c.SecondsToBytes(seconds); });
+}
+
 std::int32_t Engine::ChannelGetData(Handle stream, float* buffer, std::uint32_t flags) {
     if (buffer == nullptr || flags != kDataFft2048) return -1;
     const std::int64_t heard = Heard();

@@ -54,6 +54,7 @@ public:
     std::int64_t ChannelGetPosition(Handle stream) override;
     std::int64_t ChannelGetLength(Handle stream) override;
     double ChannelBytes2Seconds(Handle stream, std::int64_t bytes) override;
+    std::int64_t ChannelSeconds2Bytes(Handle stream, double seconds) override;
     std::int32_t ChannelGetData(Handle stream, float* buffer, std::uint32_t flags) override;
     bool ChannelSetAttribute(Handle stream, int attribute, float value) override;
 

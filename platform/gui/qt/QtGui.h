@@ -19,6 +19,7 @@
 
 namespace gui::qt {
 
+class MediaControls;
 class MouseMoveFilter;
 
 class QtGui final : public Gui {
@@ -35,6 +36,7 @@ public:
     void SetWindowTitle(int window, const std::string& title) override;
     void ShowWindow(int window, bool visible) override;
     void AcceptFileDrops(int window) override;
+    void RaiseWindow(int window) override;
 
     void CreateControl(const ControlSpec& spec) override;
     void SetTextColours(int control, Rgb text, Rgb background) override;
@@ -78,6 +80,7 @@ public:
 
     void ShowWarning(const std::string& caption, const std::string& text) override;
     std::string OpenFileDialog(const std::string& filter) override;
+    void PublishPlayerState(const PlayerState& state) override;
 
     // For tests and tools: the widget of a window or control number, or null;
     // whether WaitEvent would return at once.
@@ -110,6 +113,8 @@ private:
     std::unique_ptr<QTimer> timer_;
     std::function<void()> timerHandler_;
     std::unique_ptr<MouseMoveFilter> mouseMoveFilter_;
+    std::unique_ptr<MediaControls> media_;  // null without a session bus
+    bool mediaOffered_ = false;
     qint64 lastMoveTimestamp_ = -1;
     QPointF lastMovePosition_;
     bool handShown_ = false;          // our override cursor is up

@@ -6,6 +6,7 @@
 
 #include "platform/gui/png/PngDecoder.h"
 #include "platform/gui/qt/MouseMoveFilter.h"
+#include "platform/gui/qt/QtMediaControls.h"
 #include "platform/gui/qt/QtGui.h"
 
 namespace gui {

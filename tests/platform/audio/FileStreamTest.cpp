@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "platform/audio/CreateAudioEngine.h"
@@ -50,6 +51,7 @@ TEST_F(FileStreamTest, EveryCallOnNoneOrAFreedHandleFailsWithoutEffect) {
         EXPECT_EQ(-1, engine->ChannelGetPosition(h)) << h;
         EXPECT_EQ(-1, engine->ChannelGetLength(h)) << h;
         EXPECT_EQ(-1.0, engine->ChannelBytes2Seconds(h, kBytesPerSecond)) << h;
+        EXPECT_EQ(-1, engine->ChannelSeconds2Bytes(h, 1.0)) << h;
         EXPECT_EQ(-1, engine->ChannelGetData(h, bins.data(), kDataFft2048)) << h;
         EXPECT_EQ(7.0f, bins[0]) << h;
         EXPECT_FALSE(engine->ChannelSetAttribute(h, kAttributeVolume, 0.5f)) << h;
@@ -75,6 +77,11 @@ TEST_F(FileStreamTest, MeasuresBytesAtTheStreamsOwnRateAndChannels) {
         ASSERT_NE(0u, h) << c.rate;
         EXPECT_EQ(c.bytes, engine_->ChannelGetLength(h)) << c.rate << "/" << c.channels;
         EXPECT_DOUBLE_EQ(c.seconds, engine_->ChannelBytes2Seconds(h, c.bytes)) << c.rate;
+        EXPECT_EQ(c.bytes, engine_->ChannelSeconds2Bytes(h, c.seconds)) << c.rate;
+        // Whole frames only, so a seek never lands between a frame's samples.
+        EXPECT_EQ(c.channels * 2, engine_->ChannelSeconds2Bytes(h, 1.5 / c.rate)) << c.rate;
+        for (const double bad : {-1.0, std::nan(""), HUGE_VAL})
+            EXPECT_EQ(-1, engine_->ChannelSeconds2Bytes(h, bad)) << bad;
         EXPECT_EQ(0, engine_->ChannelGetPosition(h));
         engine_->StreamFree(h);
     }

@@ -5,5 +5,10 @@
 extern "C" const char* __tsan_default_suppressions() {
     return "race:libQt6Core.so.6\n"
            "race:libQt6Gui.so.6\n"
-           "race:libQt6Widgets.so.6\n";
+           "race:libQt6Widgets.so.6\n"
+           // The session bus: Qt D-Bus runs libdbus on a thread of its own.
+           "race:libQt6DBus.so.6\n"
+           "race:libdbus-1.so.3\n"
+           "deadlock:libdbus-1.so.3\n"
+           "race:libglib-2.0.so.0\n";
 }
