@@ -7,6 +7,7 @@ namespace audio {
 namespace {
 
 constexpr double kDefaultMicrosPerQuarter = 500'000;  // 120 beats a minute
+constexpr double kMaxTicks = 4.0e18;  // well inside a 64-bit count
 
 // Bounds-checked reading of the file's big-endian fields.
 class Reader {
@@ -133,6 +134,7 @@ std::optional<MidiTiming> MidiTiming::Parse(std::string_view file) {
                      [](const TempoEvent& a, const TempoEvent& b) { return a.tick < b.tick; });
     timing.tempo_.push_back({0, kDefaultMicrosPerQuarter / 1e6 / ticksPerQuarter});
     for (const TempoEvent& e : tempo) {
+        if (e.microsPerQuarter == 0) continue;  // no time at all per beat: not a tempo
         const double perTick = e.microsPerQuarter / 1e6 / ticksPerQuarter;
         if (e.tick == timing.tempo_.back().tick)
             timing.tempo_.back().secondsPerTick = perTick;
@@ -159,9 +161,12 @@ std::int64_t MidiTiming::TickAt(double seconds) const {
         const bool last = i + 1 == tempo_.size();
         const double spanSeconds =
             last ? 0 : static_cast<double>(tempo_[i + 1].tick - tempo_[i].tick) * tempo_[i].secondsPerTick;
-        if (last || elapsed + spanSeconds > seconds)
-            return tempo_[i].tick +
-                   static_cast<std::int64_t>((seconds - elapsed) / tempo_[i].secondsPerTick);
+        if (last || elapsed + spanSeconds > seconds) {
+            // Past the last tempo change a far time would overflow the tick count.
+            const double ticks = (seconds - elapsed) / tempo_[i].secondsPerTick;
+            if (!(ticks > 0)) return tempo_[i].tick;  // NaN included
+            return tempo_[i].tick + static_cast<std::int64_t>(std::min(ticks, kMaxTicks));
+        }
         elapsed += spanSeconds;
     }
     return 0;

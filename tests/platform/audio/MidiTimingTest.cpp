@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tests/platform/audio/AudioFixtures.h"
@@ -64,6 +65,25 @@ TEST(MidiTimingTest, RefusesWhatCannotBeWalked) {
         {"length that never ends", Header(1, 480) + Track(std::string("\xFF\xFF\xFF\xFF\xFF", 5))},
     };
     for (const auto& c : cases) EXPECT_FALSE(MidiTiming::Parse(c.bytes)) << c.what;
+}
+
+TEST(MidiTimingTest, AZeroTempoIsIgnoredAndFarTimesStayInRange) {
+    // Found by fuzzing: a tempo of 0 microseconds a beat made a time's tick 0/0.
+    const std::string zeroTempo = Track(std::string("\x00\xFF\x51\x03\x00\x00\x00", 7) +
+                                        std::string("\x83\x60\xFF\x2F\x00", 5));
+    const auto timing = MidiTiming::Parse(Header(1, 480) + zeroTempo);
+    ASSERT_TRUE(timing);
+    EXPECT_DOUBLE_EQ(0.5, timing->SecondsAt(480));  // the default 120 beats a minute
+    EXPECT_EQ(480, timing->TickAt(0.5));
+
+    // The fastest tempo at the finest division: a day is past any tick count.
+    const std::string fastest = Track(std::string("\x00\xFF\x51\x03\x00\x00\x01", 7) +
+                                      std::string("\x00\xFF\x2F\x00", 4));
+    const auto fast = MidiTiming::Parse(Header(1, 0x7FFF) + fastest);
+    ASSERT_TRUE(fast);
+    EXPECT_GT(fast->TickAt(1e12), 0);
+    EXPECT_EQ(0, fast->TickAt(-1.0));
+    EXPECT_EQ(0, fast->TickAt(std::nan("")));
 }
 
 }  // namespace
