@@ -9,6 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-30}
+# A fixed seed by default, so a run repeats what the last one tried;
+# MELOVIA_FUZZ_SEED=0 lets libFuzzer pick a new one.
+seed=${MELOVIA_FUZZ_SEED:-1}
 shift || true
 dir=build/fuzz
 
@@ -25,7 +28,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     log="$dir/$target.log"
     status=0
-    (cd "$dir" && "./tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    (cd "$dir" && "./tests/fuzz/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 "corpus/$target" "../../tests/fuzz/corpus/$target") > "$log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "$target: ${runs:-0} inputs in ${seconds}s"
