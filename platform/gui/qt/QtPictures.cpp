@@ -74,7 +74,11 @@ void QtGui::SetControlPicture(int control, int picture) {
     auto* widget = ControlAs<PictureWidget>(control);
     const auto found = pictures_.find(picture);
     if (widget == nullptr || found == pictures_.end()) return;
-    widget->SetImage(ImageOver(found->second).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // The display hands every picture over each tick; one not drawn on since costs nothing.
+    ShownPicture& shown = shownPictures_[control];
+    if (shown.picture == picture && shown.changes == found->second.changes()) return;
+    shown = {picture, found->second.changes()};
+    widget->ShowPicture(found->second);
 }
 
 }  // namespace gui::qt

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include "platform/gui/Picture.h"
 #include "platform/gui/qt/EventQueue.h"
 
 namespace gui::qt {
@@ -49,7 +50,8 @@ private:
     bool rightDoubleClickPending_ = false;
 };
 
-// Shows a copy of a picture with its transparency and takes its size.
+// Shows a copy of a picture with its transparency and takes its size. A copy
+// without a transparent pixel covers the widget, so nothing is painted beneath.
 class PictureWidget : public QWidget {
 public:
     struct Accessibility {
@@ -59,6 +61,8 @@ public:
 
     PictureWidget(ControlIdentity identity, QWidget* parent);
     void SetImage(QImage image);
+    // Copies the pixels into the shown image in place; repaints only when they differ.
+    void ShowPicture(const Picture& picture);
     const QImage& image() const { return image_; }
     const Accessibility& accessibility() const { return accessibility_; }
     void SetAccessibleRole(AccessibleRole role) { accessibility_.role = role; }
