@@ -111,6 +111,9 @@ private:
         std::uint64_t changes = 0;
     };
     std::map<int, ShownPicture> shownPictures_;  // control number -> what it shows
+    // What a control of a minimised window was handed, shown when the window comes back.
+    std::map<int, Picture> heldPictures_;
+    void ShowHeldPictures(int window);
     std::map<int, QFont> fonts_;
     std::unique_ptr<QTimer> timer_;
     std::function<void()> timerHandler_;

@@ -74,11 +74,34 @@ void QtGui::SetControlPicture(int control, int picture) {
     auto* widget = ControlAs<PictureWidget>(control);
     const auto found = pictures_.find(picture);
     if (widget == nullptr || found == pictures_.end()) return;
+    // Nothing is converted or repainted for a window nobody can see; the
+    // last picture handed over is shown when it comes back.
+    const auto window = controlWindow_.find(control);
+    const WindowWidget* top = window == controlWindow_.end() ? nullptr : Window(window->second);
+    if (top != nullptr && top->isMinimized()) {
+        heldPictures_[control] = found->second;
+        shownPictures_.erase(control);
+        return;
+    }
+    heldPictures_.erase(control);
     // The display hands every picture over each tick; one not drawn on since costs nothing.
     ShownPicture& shown = shownPictures_[control];
     if (shown.picture == picture && shown.changes == found->second.changes()) return;
     shown = {picture, found->second.changes()};
     widget->ShowPicture(found->second);
+}
+
+void QtGui::ShowHeldPictures(int window) {
+    for (auto held = heldPictures_.begin(); held != heldPictures_.end();) {
+        const auto windowOf = controlWindow_.find(held->first);
+        auto* widget = ControlAs<PictureWidget>(held->first);
+        if (windowOf == controlWindow_.end() || windowOf->second != window || widget == nullptr) {
+            ++held;
+            continue;
+        }
+        widget->ShowPicture(held->second);
+        held = heldPictures_.erase(held);
+    }
 }
 
 }  // namespace gui::qt

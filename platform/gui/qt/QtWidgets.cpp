@@ -72,6 +72,12 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     if (!tile_.isNull()) painter.drawTiledPixmap(area, tile_, area.topLeft());
 }
 
+void WindowWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || isMinimized() || !restored_) return;
+    if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) restored_();
+}
+
 void WindowWidget::closeEvent(QCloseEvent* event) {
     event->ignore();
     Event request;

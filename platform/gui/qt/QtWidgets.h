@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <functional>
+
 #include "platform/gui/Picture.h"
 #include "platform/gui/qt/EventQueue.h"
 
@@ -20,9 +22,12 @@ public:
     int number() const { return number_; }
     void SetColour(const QColor& colour);
     void SetBackground(const QImage& tile);
+    // Called when the window comes back from being minimised.
+    void OnRestored(std::function<void()> restored) { restored_ = std::move(restored); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -33,6 +38,7 @@ private:
     EventQueue& queue_;
     QColor colour_;
     QPixmap tile_;
+    std::function<void()> restored_;
 };
 
 // The mouse events of a picture control or the list as the program's clicks:

@@ -140,6 +140,27 @@ TEST_F(QtControlsTest, ControlsSharingAPictureKeepTheirOwnPixels) {
               QColor(20, 20, 20));
 }
 
+// A minimised window is not redrawn; it comes back with what was handed over last.
+TEST_F(QtControlsTest, MinimisedWindowShowsTheLastPictureHandedOverWhenItComesBack) {
+    OpenShownWindow();
+    Create(23, ControlKind::PictureBox, 0, 10, 10, 0, 0);
+    const auto shown = [this] {
+        return static_cast<gui::qt::PictureWidget*>(Widget(23))->image().pixelColor(0, 1);
+    };
+    gui.CreatePicture(15, 1, 2);
+    gui.SetControlPicture(23, 15);
+    Widget(0)->showMinimized();
+    gui.PictureBuffer(15).FillRectangle(0, 0, 1, 2, {10, 10, 10});
+    gui.SetControlPicture(23, 15);
+    EXPECT_EQ(shown(), QColor(0, 0, 0));
+    gui.PictureBuffer(15).FillRectangle(0, 0, 1, 2, {20, 20, 20});  // not handed over
+
+    Widget(0)->showNormal();
+    EXPECT_EQ(shown(), QColor(10, 10, 10));
+    gui.SetControlPicture(23, 15);
+    EXPECT_EQ(shown(), QColor(20, 20, 20));
+}
+
 TEST_F(QtControlsTest, ListRowsSplitAtTheFirstLineFeed) {
     OpenShownWindow();
     Create(9, ControlKind::List, 0, 0, 0, 380, 300);
