@@ -71,23 +71,26 @@ void QtGui::DrawText(int picture, int font, int x, int y, const std::string& tex
 }
 
 void QtGui::SetControlPicture(int control, int picture) {
-    auto* widget = ControlAs<PictureWidget>(control);
     const auto found = pictures_.find(picture);
-    if (widget == nullptr || found == pictures_.end()) return;
+    if (found == pictures_.end()) return;
+    // The display hands every picture over each tick; one not drawn on since costs nothing.
+    const auto shown = shownPictures_.find(control);
+    if (shown != shownPictures_.end() && shown->second.picture == picture &&
+        shown->second.changes == found->second.changes())
+        return;
+    auto* widget = ControlAs<PictureWidget>(control);
+    if (widget == nullptr) return;
     // Nothing is converted or repainted for a window nobody can see; the
     // last picture handed over is shown when it comes back.
     const auto window = controlWindow_.find(control);
     const WindowWidget* top = window == controlWindow_.end() ? nullptr : Window(window->second);
     if (top != nullptr && top->isMinimized()) {
         heldPictures_[control] = found->second;
-        shownPictures_.erase(control);
+        if (shown != shownPictures_.end()) shownPictures_.erase(shown);
         return;
     }
-    heldPictures_.erase(control);
-    // The display hands every picture over each tick; one not drawn on since costs nothing.
-    ShownPicture& shown = shownPictures_[control];
-    if (shown.picture == picture && shown.changes == found->second.changes()) return;
-    shown = {picture, found->second.changes()};
+    if (!heldPictures_.empty()) heldPictures_.erase(control);
+    shownPictures_[control] = {picture, found->second.changes()};
     widget->ShowPicture(found->second);
 }
 
