@@ -11,7 +11,11 @@ runs=${1:-9}
 build=${MEASURE_BUILD:-build/rel}
 cmake --build "$build" -j2 --target melovia start-up-time > /dev/null
 
-display=:$((90 + RANDOM % 400))
+display=
+for d in $(seq 200 299); do
+    if [ ! -e "/tmp/.X11-unix/X$d" ] && [ ! -e "/tmp/.X$d-lock" ]; then display=:$d; break; fi
+done
+[ -n "$display" ] || { echo "No free X display." >&2; exit 1; }
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb=$!
 trap 'kill -TERM $xvfb 2> /dev/null || true; wait $xvfb 2> /dev/null || true' EXIT
