@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Controls.h"
+#include "bench/support/GeneratedPage.h"
 #include "bench/support/WcLines.h"
 #include "platform/net/curl/CurlWeb.h"
 #include "search/ResultPageScan.h"
@@ -29,12 +30,9 @@ namespace fs = std::filesystem;
 
 // 250,000 lines, about 15 MB: each result as a real page gives it, with a
 // line of markup around it.
-class LargePage : public benchmark::Fixture {
-public:
-    void SetUp(const benchmark::State&) override {
-        if (!path_.empty()) return;
-        path_ = (fs::temp_directory_path() / ("melovia-scan-" + std::to_string(::getpid()) + ".txt")).string();
-        std::ofstream out(path_, std::ios::binary);
+class LargePage : public GeneratedPage {
+protected:
+    void Write(std::ofstream& out) override {
         for (int i = 0; i < 50'000; ++i) {
             out << "<div class=\"audio\" id=\"audio" << i << "\">\r\n"
                 << "<img class=playimg src=\"/play.gif\" onclick=go(this,0," << 2000 + i << ",'"
@@ -45,18 +43,7 @@ public:
                 << "<div class=duration>3:45</div>\r\n"
                 << "</div>\r\n";
         }
-        out.close();
-        bytes_ = static_cast<std::int64_t>(fs::file_size(path_));
     }
-    // Benchmark fixtures are never destroyed, so the page goes after each run.
-    void TearDown(const benchmark::State&) override {
-        if (!path_.empty()) fs::remove(path_);
-        path_.clear();
-    }
-
-protected:
-    std::string path_;
-    std::int64_t bytes_ = 0;
 };
 
 BENCHMARK_DEFINE_F(LargePage, ScanResultPage)(benchmark::State& state) {

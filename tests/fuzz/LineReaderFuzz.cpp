@@ -1,14 +1,12 @@
 // libFuzzer target with its own oracle: the lines the reader gives, joined,
 // are the input without its line ends, and there is one line per line end
 // (CR LF counting once) plus a last one without an end.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/files/LineReader.h"
+#include "tests/fuzz/InputFile.h"
 
 namespace {
 
@@ -17,12 +15,9 @@ bool IsEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/melovia-fuzz-lines-" + std::to_string(::getpid()) + ".txt";
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(input.data(), 1, input.size(), file);
-    std::fclose(file);
+    const std::string path = WriteInputFile("lines", data, size);
+    if (path.empty()) return 0;
 
     std::string joined, expectedJoined;
     std::size_t lines = 0, expectedLines = 0;

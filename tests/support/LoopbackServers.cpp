@@ -102,6 +102,11 @@ std::vector<std::string> ScriptedServer::Requests() const {
     return requests_;
 }
 
+std::vector<std::chrono::steady_clock::time_point> ScriptedServer::Arrivals() const {
+    const std::lock_guard lock(mutex_);
+    return arrivals_;
+}
+
 void ScriptedServer::Release() {
     {
         const std::lock_guard lock(mutex_);
@@ -116,8 +121,9 @@ void ScriptedServer::Accept() {
         if (::poll(&ready, 1, kPollMs) <= 0) continue;
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
+        const auto accepted = std::chrono::steady_clock::now();
         ++open_;
-        connections_.emplace_back([this, client] { Serve(client); });
+        connections_.emplace_back([this, client, accepted] { Serve(client, accepted); });
     }
     for (std::thread& connection : connections_) connection.join();
 }
@@ -135,7 +141,7 @@ bool ScriptedServer::SendAll(int client, const std::string& bytes) {
     return true;
 }
 
-void ScriptedServer::Serve(int client) {
+void ScriptedServer::Serve(int client, std::chrono::steady_clock::time_point accepted) {
     std::string request;
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536 && !Stopping()) {
@@ -148,6 +154,7 @@ void ScriptedServer::Serve(int client) {
     {
         const std::lock_guard lock(mutex_);
         requests_.push_back(request);
+        arrivals_.push_back(accepted);
     }
     bool reset = false;
     for (const Step& step : script_(request)) {

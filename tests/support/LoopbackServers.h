@@ -85,12 +85,14 @@ public:
     int port() const { return port_; }
     std::string Url(const std::string& path) const;
     std::vector<std::string> Requests() const;  // in the order they arrived
+    // When each connection of Requests() was accepted, in the same order.
+    std::vector<std::chrono::steady_clock::time_point> Arrivals() const;
     int OpenConnections() const { return open_.load(); }
     void Release();
 
 private:
     void Accept();
-    void Serve(int client);
+    void Serve(int client, std::chrono::steady_clock::time_point accepted);
     bool SendAll(int client, const std::string& bytes);
     bool Stopping() const { return stopping_.load(); }
 
@@ -103,6 +105,7 @@ private:
     std::condition_variable released_;
     bool release_ = false;               // guarded by mutex_
     std::vector<std::string> requests_;  // guarded by mutex_
+    std::vector<std::chrono::steady_clock::time_point> arrivals_;  // guarded by mutex_
     std::vector<std::thread> connections_;  // accept thread only, joined at the end
     std::thread acceptor_;
 };

@@ -102,7 +102,8 @@ Handle Engine::StreamCreateUrl(const std::string& url) {
         return 0;
     }
     std::string error;
-    auto decoder = FfmpegDecoder::OpenUrl(url, rate_, options_.networkTimeout, error);
+    auto decoder =
+        FfmpegDecoder::OpenUrl(url, rate_, options_.networkTimeout, options_.reconnect, error);
     if (!decoder) {
         LogFailure("cannot play " + url, error);
         return 0;

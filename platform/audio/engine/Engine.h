@@ -21,6 +21,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/engine/AudioOutput.h"
 #include "platform/audio/engine/Channel.h"
+#include "platform/audio/engine/ReconnectPolicy.h"
 #include "platform/audio/engine/Spectrum.h"
 
 namespace audio {
@@ -30,6 +31,7 @@ using OutputFactory = std::function<std::unique_ptr<AudioOutput>(int device, int
 
 struct EngineOptions {
     std::chrono::milliseconds networkTimeout{5000};
+    ReconnectPolicy reconnect;  // tests shorten it
     std::vector<std::filesystem::path> soundFontFolders{"/usr/share/sounds/sf2",
                                                         "/usr/share/soundfonts"};
     bool forceSilent = false;  // every Init opens the silent output

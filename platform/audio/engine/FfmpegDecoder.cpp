@@ -13,6 +13,8 @@ namespace audio {
 
 namespace {
 constexpr int kMaxBadPacketsInARow = 64;
+constexpr int kMaxSampleRate = 768000;
+constexpr int kMaxChannels = 64;
 }
 
 FfmpegDecoder::FfmpegDecoder(std::unique_ptr<NetworkGuard> guard, int outputRate, bool network)
@@ -29,11 +31,13 @@ std::unique_ptr<Decoder> FfmpegDecoder::OpenFile(const std::filesystem::path& pa
 
 std::unique_ptr<Decoder> FfmpegDecoder::OpenUrl(const std::string& url, int outputRate,
                                                 std::chrono::milliseconds timeout,
+                                                const ReconnectPolicy& policy,
                                                 std::string& error) {
     auto guard = std::make_unique<NetworkGuard>();
     NetworkGuard& guardRef = *guard;
     std::unique_ptr<FfmpegDecoder> decoder(new FfmpegDecoder(std::move(guard), outputRate, true));
-    FormatContextPtr context = OpenMediaUrl(url, guardRef, timeout, error);
+    FormatContextPtr context =
+        OpenMediaUrl(url, guardRef, timeout, policy, decoder->source_, error);
     if (!context || !decoder->Prepare(std::move(context), error)) return nullptr;
     return decoder;
 }
@@ -68,6 +72,12 @@ bool FfmpegDecoder::Prepare(FormatContextPtr context, std::string& error) {
     format_.channels = codec_->ch_layout.nb_channels;
     if (format_.sampleRate <= 0 || format_.channels <= 0) {
         error = "no sample rate or channels";
+        return false;
+    }
+    // A damaged header can claim megahertz; resampling from there takes longer
+    // than the file lasts and cannot be interrupted.
+    if (format_.sampleRate > kMaxSampleRate || format_.channels > kMaxChannels) {
+        error = "implausible sample rate or channel count";
         return false;
     }
     lengthFrames_ = EstimateLength();
@@ -172,6 +182,8 @@ bool FfmpegDecoder::Drain(PcmChunk& chunk) {
 DecodeResult FfmpegDecoder::Read(PcmChunk& chunk) {
     chunk.samples.clear();
     for (;;) {
+        // Dropping up to a seek target can decode a long way without handing anything out.
+        if (guard_->Interrupted()) return DecodeResult::Failed;
         const int received = avcodec_receive_frame(codec_.get(), frame_.get());
         if (received == 0) {
             const bool any = Convert(chunk);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/audio/engine/Decoder.h"
+#include "platform/audio/engine/HttpSource.h"
 #include "platform/audio/engine/MediaInput.h"
 
 extern "C" {
@@ -25,7 +26,8 @@ public:
     static std::unique_ptr<Decoder> OpenFile(const std::filesystem::path& path, int outputRate,
                                              std::string& error);
     static std::unique_ptr<Decoder> OpenUrl(const std::string& url, int outputRate,
-                                            std::chrono::milliseconds timeout, std::string& error);
+                                            std::chrono::milliseconds timeout,
+                                            const ReconnectPolicy& policy, std::string& error);
 
     ~FfmpegDecoder() override { av_channel_layout_uninit(&resamplerLayout_); }
 
@@ -58,6 +60,7 @@ private:
     };
 
     std::unique_ptr<NetworkGuard> guard_;  // first: FFmpeg holds its address until the context closes
+    std::unique_ptr<HttpSource> source_;   // URLs only; read by the context, so closed after it
     FormatContextPtr formatContext_;
     std::unique_ptr<AVCodecContext, CodecFreer> codec_;
     std::unique_ptr<SwrContext, ResamplerFreer> resampler_;

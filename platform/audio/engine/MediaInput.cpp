@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/audio/engine/HttpSource.h"
+
 extern "C" {
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
@@ -80,40 +82,44 @@ FormatContextPtr OpenMediaFile(const std::filesystem::path& path, std::string& e
 }
 
 FormatContextPtr OpenMediaUrl(const std::string& url, NetworkGuard& guard,
-                              std::chrono::milliseconds timeout, std::string& error) {
+                              std::chrono::milliseconds timeout, const ReconnectPolicy& policy,
+                              std::unique_ptr<HttpSource>& source, std::string& error) {
     if (!IsHttpUrl(url)) {
         error = "only http:// and https:// addresses are played";
         return nullptr;
     }
+    // FFmpeg knows its protocols by lower-case names only.
+    const std::string address = LowerCaseScheme(url);
+    guard.SetDeadline(std::chrono::steady_clock::now() + timeout);
+    source = std::make_unique<HttpSource>(address, guard, policy, timeout);
+    if (!source->Open(error)) {
+        guard.ClearDeadline();
+        return nullptr;
+    }
     AVFormatContext* context = avformat_alloc_context();
     if (context == nullptr) {
+        guard.ClearDeadline();
         error = "out of memory";
         return nullptr;
     }
     context->interrupt_callback.callback = &NetworkGuard::Check;
     context->interrupt_callback.opaque = &guard;
+    context->pb = source->Io();
+    context->flags |= AVFMT_FLAG_CUSTOM_IO;
 
     DictionaryFreer options;
     auto set = [&](const char* key, const std::string& value) {
         av_dict_set(&options.dictionary, key, value.c_str(), 0);
     };
-    // Also binds every playlist entry, segment and redirect the server names.
+    // Binds every playlist entry and segment the server names.
     set("protocol_whitelist", "http,https,tcp,tls");
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(timeout).count();
-    set("rw_timeout", std::to_string(micros));
-    // No ICY metadata is asked for, so none is interleaved with the audio.
-    set("icy", "0");
-    set("tls_verify", "1");
-    set("reconnect", "1");
-    set("reconnect_streamed", "1");
-    set("reconnect_delay_max", "2");
     // Radio streams trickle in at their bit rate: start from what a moment brings
     // instead of waiting for seconds of it.
     set("probesize", "65536");
     set("analyzeduration", "250000");
 
-    guard.SetDeadline(std::chrono::steady_clock::now() + timeout);
-    const int opened = avformat_open_input(&context, url.c_str(), nullptr, &options.dictionary);
+    const int opened =
+        avformat_open_input(&context, address.c_str(), nullptr, &options.dictionary);
     if (opened < 0) {
         guard.ClearDeadline();
         error = guard.Interrupted() || opened == AVERROR_EXIT ? "no answer in time"
@@ -128,6 +134,7 @@ FormatContextPtr OpenMediaUrl(const std::string& url, NetworkGuard& guard,
         result.reset();
     }
     guard.ClearDeadline();
+    if (result) source->AllowReconnects();
     return result;
 }
 

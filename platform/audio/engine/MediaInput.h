@@ -1,5 +1,6 @@
 // Opening what FFmpeg reads: a local file, or an http(s) URL with a protocol
-// whitelist, time limits and an interrupt that StreamFree can pull.
+// whitelist, time limits and an interrupt that StreamFree can pull. URLs are
+// read through an HttpSource, which reconnects as ReconnectPolicy.h says.
 //
 // Threads: Open* run on the GUI thread; the opened context then belongs to the
 // decode thread. NetworkGuard is read by FFmpeg on whichever thread blocks in
@@ -13,11 +14,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/engine/ReconnectPolicy.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
 namespace audio {
+
+class HttpSource;
 
 struct FormatContextCloser {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
@@ -42,10 +47,13 @@ private:
 // "" and a context on success, else null and the reason.
 FormatContextPtr OpenMediaFile(const std::filesystem::path& path, std::string& error);
 
-// Only http:// and https:// URLs; anything the remote side points to must stay
-// on those protocols. Gives up after timeout (connecting, answering, probing).
+// Only http:// and https:// URLs, the scheme in any case; anything the remote
+// side points to must stay on those protocols. Gives up after timeout
+// (connecting, answering, probing). source receives the byte source the
+// context reads from: it must outlive the context.
 FormatContextPtr OpenMediaUrl(const std::string& url, NetworkGuard& guard,
-                              std::chrono::milliseconds timeout, std::string& error);
+                              std::chrono::milliseconds timeout, const ReconnectPolicy& policy,
+                              std::unique_ptr<HttpSource>& source, std::string& error);
 
 bool IsHttpUrl(const std::string& url);
 

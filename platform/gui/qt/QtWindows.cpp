@@ -208,7 +208,9 @@ void QtGui::SetControlText(int control, const std::string& text) {
 }
 
 void QtGui::SetProgressRange(int control, int low, int high) {
-    if (auto* bar = ControlAs<QProgressBar>(control)) bar->setRange(low, std::max(low, high));
+    // An empty range would turn Qt's bar into a busy animation; it stays an
+    // empty bar instead (a download of unknown size).
+    if (auto* bar = ControlAs<QProgressBar>(control)) bar->setRange(low, std::max(low + 1, high));
 }
 
 void QtGui::SetProgressPosition(int control, int position) {

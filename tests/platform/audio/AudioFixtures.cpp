@@ -12,6 +12,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/samplefmt.h>
 }
 
 #include "tests/support/FileContents.h"
@@ -25,7 +26,8 @@ void PutLittle(std::string& out, std::uint32_t value, int bytes) {
 }
 
 void PutBig(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 double SampleAt(const Tone& tone, std::int64_t frame) {
@@ -51,23 +53,61 @@ std::string SineWav(const Tone& tone) {
     PutLittle(out, dataBytes, 4);
     for (std::uint32_t f = 0; f < frames; ++f) {
         const auto value = static_cast<std::int16_t>(std::lrint(SampleAt(tone, f) * 32767));
-        for (int c = 0; c < tone.channels; ++c) PutLittle(out, static_cast<std::uint16_t>(value), 2);
+        for (int c = 0; c < tone.channels; ++c)
+            PutLittle(out, static_cast<std::uint16_t>(value), 2);
     }
     return out;
 }
 
-std::string SineMp3(const Tone& tone, int bitRate, bool raw) {
-    const AVCodec* codec = avcodec_find_encoder_by_name("libmp3lame");
-    if (codec == nullptr) return {};
+namespace {
+
+// The encoder's own sample layout, preferring 16-bit; none when it takes neither kind.
+AVSampleFormat PickSampleFormat(const AVCodec& codec) {
+    const AVSampleFormat preferred[] = {AV_SAMPLE_FMT_S16P, AV_SAMPLE_FMT_S16, AV_SAMPLE_FMT_FLTP,
+                                        AV_SAMPLE_FMT_FLT};
+    for (const AVSampleFormat wanted : preferred)
+        for (const AVSampleFormat* f = codec.sample_fmts; f != nullptr && *f != AV_SAMPLE_FMT_NONE;
+             ++f)
+            if (*f == wanted) return wanted;
+    return AV_SAMPLE_FMT_NONE;
+}
+
+void FillTone(const Tone& tone, std::int64_t at, AVFrame& frame) {
+    const auto format = static_cast<AVSampleFormat>(frame.format);
+    const bool planar = av_sample_fmt_is_planar(format);
+    const bool floats = format == AV_SAMPLE_FMT_FLT || format == AV_SAMPLE_FMT_FLTP;
+    for (int i = 0; i < frame.nb_samples; ++i) {
+        const double value = SampleAt(tone, at + i);
+        for (int c = 0; c < tone.channels; ++c) {
+            const int plane = planar ? c : 0;
+            const int index = planar ? i : i * tone.channels + c;
+            if (floats)
+                reinterpret_cast<float*>(frame.data[plane])[index] = static_cast<float>(value);
+            else
+                reinterpret_cast<std::int16_t*>(frame.data[plane])[index] =
+                    static_cast<std::int16_t>(std::lrint(value * 32767));
+        }
+    }
+}
+
+}  // namespace
+
+std::string SineEncoded(const Tone& tone, const std::string& encoderName,
+                        const std::string& container, int bitRate, bool raw) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoderName.c_str());
+    if (codec == nullptr || PickSampleFormat(*codec) == AV_SAMPLE_FMT_NONE) return {};
     TempFolder folder;
-    const std::string path = (folder / "tone.mp3").string();
+    const std::string path = (folder / ("tone." + container)).string();
 
     AVFormatContext* muxer = nullptr;
-    if (avformat_alloc_output_context2(&muxer, nullptr, "mp3", path.c_str()) < 0) return {};
+    if (avformat_alloc_output_context2(&muxer, nullptr, container.c_str(), path.c_str()) < 0)
+        return {};
     AVCodecContext* encoder = avcodec_alloc_context3(codec);
     encoder->sample_rate = tone.rate;
     encoder->bit_rate = bitRate;
-    encoder->sample_fmt = AV_SAMPLE_FMT_S16P;
+    encoder->sample_fmt = PickSampleFormat(*codec);
+    encoder->time_base = AVRational{1, tone.rate};
+    if (muxer->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_channel_layout_default(&encoder->ch_layout, tone.channels);
     AVStream* stream = avformat_new_stream(muxer, nullptr);
     bool ok = avcodec_open2(encoder, codec, nullptr) >= 0 &&
@@ -85,6 +125,8 @@ std::string SineMp3(const Tone& tone, int bitRate, bool raw) {
     AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
     const auto total = static_cast<std::int64_t>(tone.seconds * tone.rate);
+    // Encoders that take any block size say 0.
+    const int block = encoder->frame_size > 0 ? encoder->frame_size : 1024;
     auto drain = [&] {
         while (avcodec_receive_packet(encoder, packet) == 0) {
             av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
@@ -92,17 +134,13 @@ std::string SineMp3(const Tone& tone, int bitRate, bool raw) {
             av_interleaved_write_frame(muxer, packet);
         }
     };
-    for (std::int64_t at = 0; ok && at < total; at += encoder->frame_size) {
-        frame->nb_samples = static_cast<int>(std::min<std::int64_t>(encoder->frame_size, total - at));
+    for (std::int64_t at = 0; ok && at < total; at += block) {
+        frame->nb_samples = static_cast<int>(std::min<std::int64_t>(block, total - at));
         frame->format = encoder->sample_fmt;
         av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
         frame->sample_rate = tone.rate;
         ok = av_frame_get_buffer(frame, 0) >= 0;
-        for (int c = 0; ok && c < tone.channels; ++c) {
-            auto* samples = reinterpret_cast<std::int16_t*>(frame->data[c]);
-            for (int i = 0; i < frame->nb_samples; ++i)
-                samples[i] = static_cast<std::int16_t>(std::lrint(SampleAt(tone, at + i) * 32767));
-        }
+        if (ok) FillTone(tone, at, *frame);
         frame->pts = at;
         ok = ok && avcodec_send_frame(encoder, frame) >= 0;
         av_frame_unref(frame);
@@ -117,6 +155,10 @@ std::string SineMp3(const Tone& tone, int bitRate, bool raw) {
     avio_closep(&muxer->pb);
     avformat_free_context(muxer);
     return ok ? FileContents(path) : std::string{};
+}
+
+std::string SineMp3(const Tone& tone, int bitRate, bool raw) {
+    return SineEncoded(tone, "libmp3lame", "mp3", bitRate, raw);
 }
 
 std::string OneNoteMidi(double seconds) {
@@ -167,19 +209,20 @@ TempFolder::~TempFolder() {
 }
 
 bool RecordingOutput::Start(RenderBlock render) {
-    return silent_.Start([this, render = std::move(render)](std::int16_t* out, int frames,
-                                                             std::int64_t first) {
-        render(out, frames, first);
-        int peak = 0;
-        for (int i = 0; i < frames * kOutputChannels; ++i) peak = std::max(peak, std::abs(int{out[i]}));
-        if (peak > 0 && firstSoundNs_.load() == 0)
-            firstSoundNs_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                    std::chrono::steady_clock::now().time_since_epoch())
-                                    .count());
-        int seen = peak_.load();
-        while (peak > seen && !peak_.compare_exchange_weak(seen, peak)) {
-        }
-    });
+    return silent_.Start(
+        [this, render = std::move(render)](std::int16_t* out, int frames, std::int64_t first) {
+            render(out, frames, first);
+            int peak = 0;
+            for (int i = 0; i < frames * kOutputChannels; ++i)
+                peak = std::max(peak, std::abs(int{out[i]}));
+            if (peak > 0 && firstSoundNs_.load() == 0)
+                firstSoundNs_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+            int seen = peak_.load();
+            while (peak > seen && !peak_.compare_exchange_weak(seen, peak)) {
+            }
+        });
 }
 
 }  // namespace audio::testing

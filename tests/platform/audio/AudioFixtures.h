@@ -29,6 +29,10 @@ std::string SineWav(const Tone& tone);
 // A CBR MP3 of the tone; without the Info header when raw, so copies can be
 // concatenated into an endless stream. Empty when the encoder is missing.
 std::string SineMp3(const Tone& tone, int bitRate = 128000, bool raw = false);
+// The tone through any FFmpeg encoder and muxer ("flac", "flac"; "libvorbis",
+// "ogg"); raw drops the MP3 muxer's headers. Empty when the encoder is missing.
+std::string SineEncoded(const Tone& tone, const std::string& encoder, const std::string& container,
+                        int bitRate = 128000, bool raw = false);
 // One note of the given length at 120 beats a minute.
 std::string OneNoteMidi(double seconds);
 

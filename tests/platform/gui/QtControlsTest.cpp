@@ -1,6 +1,7 @@
 // Windows, controls, the list and pictures of the Qt layer.
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -254,6 +255,21 @@ TEST_F(QtControlsTest, ArialTextIsDrawnInItsColourOnItsBackground) {
         std::lround(8 * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72));
     arial.setPixelSize(expectedPixels);
     EXPECT_EQ(QFontInfo(arial).family(), QStringLiteral("Liberation Sans"));
+}
+
+TEST_F(QtControlsTest, AProgressBarOfUnknownSizeStaysEmptyAndNeverTurnsBusy) {
+    OpenShownWindow();
+    Create(19, ControlKind::ProgressBar, 0, 10, 30, 340, 15);
+    auto* bar = static_cast<QProgressBar*>(Widget(19));
+    gui.SetProgressRange(19, 0, 0);
+    gui.SetProgressPosition(19, 0);
+    EXPECT_LT(bar->minimum(), bar->maximum()) << "an empty range is Qt's busy animation";
+    EXPECT_EQ(bar->value(), 0);
+
+    gui.SetProgressRange(19, 0, 500);
+    gui.SetProgressPosition(19, 500);
+    EXPECT_EQ(bar->maximum(), 500);
+    EXPECT_EQ(bar->value(), 500);
 }
 
 }  // namespace

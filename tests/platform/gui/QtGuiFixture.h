@@ -21,6 +21,9 @@ protected:
     // A pointer move still queued by the platform would reach the next test's
     // application object, which Qt does not survive.
     ~QtGuiFixture() override { QCoreApplication::processEvents(); }
+    // A timer handler set by the program reaches into the test's own members,
+    // which are gone before this layer: silence it while they still stand.
+    void TearDown() override { gui.StartTimer(1000, {}); }
 
     // The events queued by what the test did so far; never blocks.
     std::vector<gui::Event> QueuedEvents() {

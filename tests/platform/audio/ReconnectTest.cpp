@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+
+#include "tests/platform/audio/EngineTesting.h"
+#include "tests/support/LoopbackServers.h"
+
+namespace audio::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kCut = 90000;  // where a cut body breaks off, past what probing reads
+
+// The start of "Range: bytes=N-", 0 without one.
+std::int64_t RangeStart(const std::string& request) {
+    const std::size_t at = request.find("Range: bytes=");
+    return at == std::string::npos ? 0 : std::stoll(request.substr(at + 13));
+}
+
+// body from the requested byte; an answer that would pass kCut breaks off there
+// (closed or reset) when cut.
+loopback::Answer FileAnswer(const std::string& body, const std::string& request, bool cut,
+                            bool reset = false) {
+    const auto size = static_cast<std::int64_t>(body.size());
+    const std::int64_t from = std::min(RangeStart(request), size);
+    std::string head = from == 0 ? "HTTP/1.1 200 OK\r\n"
+                                 : "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " +
+                                       std::to_string(from) + "-" + std::to_string(size - 1) + "/" +
+                                       std::to_string(size) + "\r\n";
+    head +=
+        "Content-Type: audio/mpeg\r\nAccept-Ranges: bytes\r\nConnection: close\r\n"
+        "Content-Length: " +
+        std::to_string(size - from) + "\r\n\r\n";
+    const bool breaks = cut && from < kCut;
+    loopback::Answer answer{
+        loopback::Send(head + body.substr(from, (breaks ? kCut : size) - from))};
+    if (breaks && reset) answer.push_back(loopback::Reset());
+    return answer;
+}
+
+loopback::Answer IcyAnswer(std::string audio, bool endless) {
+    loopback::Answer answer{
+        loopback::Send("ICY 200 OK\r\ncontent-type: audio/mpeg\r\n\r\n" + audio)};
+    if (endless) answer.push_back(loopback::Repeat(std::move(audio)));
+    return answer;
+}
+
+struct Row {
+    const char* name;
+    // The answer to the index-th request.
+    std::function<loopback::Answer(int index, const std::string& request)> answer;
+    bool opens;
+    std::vector<Activity> states;  // reached in this order once playing
+    int requests;                  // in all, once the last state is reached
+    // Of the requests after the first: how many ask for the bytes from kCut on.
+    int resumesFromCut = -1;
+    double heardSeconds = -1;  // where playing ended
+    bool upperCaseScheme = false;
+};
+
+class ReconnectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (File().empty()) GTEST_SKIP() << "libmp3lame encoder missing";
+    }
+    // 3 s at 320 kbit/s: about 120,000 bytes, so kCut lies in the last quarter.
+    static const std::string& File() {
+        static const std::string bytes = SineMp3({.seconds = 3.0}, 320000);
+        return bytes;
+    }
+    static const std::string& RawMp3() {
+        static const std::string bytes = SineMp3({.seconds = 1.0}, 128000, true);
+        return bytes;
+    }
+};
+
+TEST_F(ReconnectTest, FollowsOnePolicyForEveryKindOfFailure) {
+    const std::string& file = File();
+    const std::string& raw = RawMp3();
+    const Row rows[] = {
+        {"not HTTP",
+         [](int, const std::string&) {
+             return loopback::Answer{
+                 loopback::Send(std::string("SSH-2.0-OpenSSH\r\n\x01\x02\x03", 20))};
+         },
+         false,
+         {},
+         1},
+        {"not HTTP, without end",
+         [](int, const std::string&) {
+             return loopback::Answer{
+                 loopback::Repeat(std::string("\x16\x03\x01\x02\x00garbage\n", 13))};
+         },
+         false,
+         {},
+         1},
+        {"not HTTP, but with a blank line and audio",
+         [&](int, const std::string&) {
+             return loopback::Answer{loopback::Send("SSH-2.0-OpenSSH\r\nx\r\n\r\n" + file)};
+         },
+         false,
+         {},
+         1},
+        {"404",
+         [](int, const std::string&) {
+             return loopback::Answer{
+                 loopback::Send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")};
+         },
+         false,
+         {},
+         1},
+        {"cut body resumes",
+         [&, cuts = std::make_shared<std::atomic<int>>(0)](int, const std::string& request) {
+             const bool cut = RangeStart(request) < kCut && cuts->fetch_add(1) == 0;
+             return FileAnswer(file, request, cut);
+         },
+         true,
+         {Playing, Stopped},
+         2,
+         1,
+         3.0},
+        {"cut body that never comes back",
+         [&](int, const std::string& request) {
+             if (RangeStart(request) == kCut) return loopback::Answer{loopback::Reset()};
+             return FileAnswer(file, request, true);
+         },
+         true,
+         {Playing, Stopped},
+         4,
+         3,
+         3.0 * kCut / static_cast<double>(file.size())},
+        {"reset mid-body",
+         [&, cuts = std::make_shared<std::atomic<int>>(0)](int, const std::string& request) {
+             const bool cut = RangeStart(request) < kCut && cuts->fetch_add(1) == 0;
+             return FileAnswer(file, request, cut, true);
+         },
+         true,
+         {Playing, Stopped},
+         2,
+         -1,
+         3.0},
+        {"live stream drops and comes back",
+         [&](int index, const std::string&) {
+             if (index == 0) return IcyAnswer(raw, false);
+             if (index <= 3) return loopback::Answer{loopback::Reset()};
+             return IcyAnswer(raw, true);
+         },
+         true,
+         {Playing, Stalled, Playing},
+         5},
+        {"live stream never comes back",
+         [&](int index, const std::string&) {
+             if (index == 0) return IcyAnswer(raw, false);
+             return loopback::Answer{loopback::Reset()};
+         },
+         true,
+         {Playing, Stalled, Stopped},
+         5},
+        {"upper-case scheme",
+         [&](int, const std::string& request) { return FileAnswer(file, request, false); },
+         true,
+         {Playing},
+         1,
+         -1,
+         -1,
+         true},
+    };
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::atomic<int> count{0};
+        loopback::ScriptedServer server(loopback::ScriptedServer::Script(
+            [&](const std::string& request) { return row.answer(count++, request); }));
+        EngineOptions options;
+        options.networkTimeout = 2s;
+        options.reconnect.liveGiveUp = 5s;
+        auto engine = SilentEngine(nullptr, options);
+
+        std::string url = server.Url("/tone.mp3");
+        if (row.upperCaseScheme) url.replace(0, 4, "HTTP");
+        const Handle h = engine->StreamCreateUrl(url);
+        EXPECT_EQ(row.opens, h != 0);
+        if (h != 0) {
+            engine->ChannelPlay(h, false);
+            for (const Activity state : row.states)
+                EXPECT_TRUE(WaitFor([&] { return engine->ChannelIsActive(h) == state; }, 8s))
+                    << "never reached " << state;
+        }
+
+        const auto requests = server.Requests();
+        if (row.requests >= 0) {
+            EXPECT_EQ(row.requests, static_cast<int>(requests.size()));
+        }
+        if (row.resumesFromCut >= 0) {
+            EXPECT_EQ(row.resumesFromCut,
+                      std::count_if(requests.begin() + 1, requests.end(),
+                                    [](const std::string& r) { return RangeStart(r) == kCut; }));
+        }
+        // A reset may drop bytes still in flight: a resume asks from where it really got to.
+        for (std::size_t i = 1; i < requests.size() && row.heardSeconds > 0; ++i)
+            EXPECT_TRUE(RangeStart(requests[i]) > 0 && RangeStart(requests[i]) <= kCut);
+        if (row.heardSeconds > 0) {
+            EXPECT_NEAR(row.heardSeconds,
+                        engine->ChannelBytes2Seconds(h, engine->ChannelGetPosition(h)), 0.3);
+        }
+        auto arrivals = server.Arrivals();
+        std::sort(arrivals.begin(), arrivals.end());
+        for (std::size_t i = 1; i < arrivals.size(); ++i)
+            EXPECT_GE(arrivals[i] - arrivals[i - 1], 240ms) << "requests " << i - 1 << " and " << i;
+    }
+}
+
+TEST_F(ReconnectTest, FreeingWhileWaitingToReconnectIsPrompt) {
+    std::atomic<int> count{0};
+    loopback::ScriptedServer server(loopback::ScriptedServer::Script([&](const std::string&) {
+        return count++ == 0 ? IcyAnswer(RawMp3(), false) : loopback::Answer{loopback::Reset()};
+    }));
+    auto engine = SilentEngine();
+    const Handle h = engine->StreamCreateUrl(server.Url("/radio"));
+    ASSERT_NE(0u, h);
+    engine->ChannelPlay(h, false);
+    // Three reconnects have failed: the next one is two seconds away.
+    ASSERT_TRUE(WaitFor([&] { return server.Requests().size() >= 4; }, 5s));
+    const auto freeing = std::chrono::steady_clock::now();
+    EXPECT_TRUE(engine->StreamFree(h));
+    EXPECT_LT(std::chrono::steady_clock::now() - freeing, 200ms);
+}
+
+}  // namespace
+}  // namespace audio::testing
