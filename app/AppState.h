@@ -22,15 +22,26 @@ struct DownloadThread {
     std::jthread thread;
 };
 
+// What the display drew last into the pictures it redraws only on a change,
+// with each picture's change count right after: a picture drawn on since by
+// anyone else is drawn again.
+struct DisplayDrawn {
+    std::string timeText;
+    std::uint64_t timeChanges = 0;
+    std::int32_t volumeLevel = -1;
+    std::uint64_t volumeChanges = 0, trackChanges = 0, knobChanges = 0;
+};
+
 struct AppState {
     audio::Handle stream = 0;
     std::int32_t volumeLevel = 50;  // knob position, 0 to 101
     float volumeGain = 0.5f;
     std::int32_t trackLengthBytes = 0;
+    DisplayDrawn displayDrawn;
     int trackStarted = 0;  // flags hold 0 or 1
     int sourceKind = 0;    // 0 search results, 1 local files
     int radioMode = 0;
-    int radioLevel = 0;    // with radioMode 1: 0 genres, 1 stations
+    int radioLevel = 0;  // with radioMode 1: 0 genres, 1 stations
     std::int32_t currentIndex = 0;
     int paused = 0;
     DownloadThread downloadThread;

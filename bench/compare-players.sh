@@ -11,7 +11,8 @@
 #   bench/compare-players.sh [RUNS]        (default 3; RUNS of each player)
 #
 # Environment: MEASURE_BUILD (default build/measure), IDLE_SECONDS (default 10),
-# KEEP_WORK=1 keeps the scratch folder with its screenshots.
+# KEEP_WORK=1 keeps the scratch folder with its screenshots, PLAYER measures
+# another player binary (an older build, for a before and after).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,12 +37,14 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo_prefix[@]}" apt-get install -y --no-install-recommends "${missing[@]}" > /dev/null
 fi
 
-player=$build/app/melovia
+player=${PLAYER:-$build/app/melovia}
 maker=$build/bench/make-minute-mp3
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 fi
-if ! cmake --build "$build" -j2 --target melovia make-minute-mp3 > "$build/compare-players-build.log" 2>&1; then
+targets=(make-minute-mp3)
+[ -n "${PLAYER:-}" ] || targets+=(melovia)
+if ! cmake --build "$build" -j2 --target "${targets[@]}" > "$build/compare-players-build.log" 2>&1; then
     # Someone's half-done change must not stop a measurement of the last good build.
     if [ ! -x "$player" ] || [ ! -x "$maker" ]; then cat "$build/compare-players-build.log"; exit 1; fi
     echo "Build failed (see $build/compare-players-build.log); measuring the binaries already built."

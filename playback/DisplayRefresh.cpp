@@ -29,19 +29,37 @@ constexpr VolumeLine kVolumeLines[] = {
     {8, 2, {80, 69, 37}},   {9, 3, {53, 44, 15}},
 };
 
-void DrawTime(gui::Gui& gui, std::int32_t elapsed) {
-    const std::string time = TimeText(elapsed);
-    gui.PictureBuffer(ui::TimeImage).FillRectangle(0, 0, 60, 15, kBackground);
-    gui.DrawText(ui::TimeImage, ui::TimeFont, 0, 0, time, kTimeColour, kBackground);
+// The text changes once a second, the tick comes 18 times: drawing the same
+// text again gives the same pixels, so it is drawn only when it changes.
+void DrawTime(gui::Gui& gui, DisplayDrawn& drawn, std::int32_t elapsed) {
+    std::string time = TimeText(elapsed);
+    gui::Picture& picture = gui.PictureBuffer(ui::TimeImage);
+    if (time != drawn.timeText || picture.changes() != drawn.timeChanges) {
+        picture.FillRectangle(0, 0, 60, 15, kBackground);
+        gui.DrawText(ui::TimeImage, ui::TimeFont, 0, 0, time, kTimeColour, kBackground);
+        gui.SetAccessibleName(ui::TimeDisplay, time);
+        drawn.timeText = std::move(time);
+        drawn.timeChanges = gui.PictureBuffer(ui::TimeImage).changes();
+    }
     gui.SetControlPicture(ui::TimeDisplay, ui::TimeImage);
-    gui.SetAccessibleName(ui::TimeDisplay, time);
 }
 
-void DrawVolume(gui::Gui& gui, std::int32_t level) {
+// The slider changes only with the level, its track and its knob.
+void DrawVolume(gui::Gui& gui, DisplayDrawn& drawn, std::int32_t level) {
     gui::Picture& slider = gui.PictureBuffer(ui::VolumeImage);
-    slider.DrawPicture(gui.PictureBuffer(ui::VolumeTrackImage), 0, 0);
-    for (const VolumeLine& line : kVolumeLines) slider.FillRectangle(line.x, line.y, level, 1, line.colour);
-    slider.DrawPicture(gui.PictureBuffer(ui::KnobImage), level, 0);
+    const gui::Picture& track = gui.PictureBuffer(ui::VolumeTrackImage);
+    const gui::Picture& knob = gui.PictureBuffer(ui::KnobImage);
+    if (level != drawn.volumeLevel || slider.changes() != drawn.volumeChanges ||
+        track.changes() != drawn.trackChanges || knob.changes() != drawn.knobChanges) {
+        slider.DrawPicture(track, 0, 0);
+        for (const VolumeLine& line : kVolumeLines)
+            slider.FillRectangle(line.x, line.y, level, 1, line.colour);
+        slider.DrawPicture(knob, level, 0);
+        drawn.volumeLevel = level;
+        drawn.volumeChanges = slider.changes();
+        drawn.trackChanges = track.changes();
+        drawn.knobChanges = knob.changes();
+    }
     gui.SetControlPicture(ui::VolumeSlider, ui::VolumeImage);
     gui.SetAccessibleValue(ui::VolumeSlider, level, 0, 101);
 }
@@ -65,7 +83,8 @@ void DrawSpectrum(gui::Gui& gui, audio::AudioEngine& audio, audio::Handle stream
 void DrawSeek(gui::Gui& gui, std::int32_t elapsed, std::int32_t total) {
     gui::Picture& seek = gui.PictureBuffer(ui::SeekImage);
     seek.FillRectangle(0, 0, kSeekWidth, 2, kSeekBackground);
-    if (total > 0) seek.FillRectangle(0, 0, SeekFillWidth(elapsed, total, kSeekWidth), 2, kBarColour);
+    if (total > 0)
+        seek.FillRectangle(0, 0, SeekFillWidth(elapsed, total, kSeekWidth), 2, kBarColour);
     gui.SetControlPicture(ui::SeekBar, ui::SeekImage);
     const std::int32_t seconds = std::max(total, 0);
     gui.SetAccessibleValue(ui::SeekBar, std::clamp(elapsed, 0, seconds), 0, seconds);
@@ -88,13 +107,14 @@ void RefreshDisplay(AppState& app, Platform& platform) {
     const std::int32_t elapsed =
         WholeSeconds(audio.ChannelBytes2Seconds(stream, audio.ChannelGetPosition(stream)));
     const std::int64_t length = audio.ChannelGetLength(stream);
-    app.trackLengthBytes = static_cast<std::int32_t>(static_cast<std::uint32_t>(length));  // low 32 bits
+    app.trackLengthBytes =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(length));  // low 32 bits
     // The total comes from the whole length: its low 32 bits alone would give a
     // wrong or negative total for tracks longer than about three hours.
     const std::int32_t total = WholeSeconds(audio.ChannelBytes2Seconds(stream, length));
 
-    DrawTime(platform.gui, elapsed);
-    DrawVolume(platform.gui, app.volumeLevel);
+    DrawTime(platform.gui, app.displayDrawn, elapsed);
+    DrawVolume(platform.gui, app.displayDrawn, app.volumeLevel);
     app.volumeGain = static_cast<float>(app.volumeLevel) * kGainPerLevel;
     audio.ChannelSetAttribute(stream, audio::kAttributeVolume, app.volumeGain);
     DrawSpectrum(platform.gui, audio, stream);

@@ -2,8 +2,13 @@
 // program makes. Handles are unsigned 32-bit, 0 means none; every call on 0 or
 // on a freed handle fails without effect.
 //
-// Threads: every call comes from the GUI thread. Decoding and output run on
-// the engine's own threads; only StreamCreateUrl may wait on the network.
+// A URL stream opens in the background: StreamCreateUrl returns a handle at
+// once, which reads stalled (2) once played until it has connected and
+// buffered; the opened stream is taken over on the next call on its handle.
+// When the open fails, the handle acts as 0 on every call from then on.
+//
+// Threads: every call comes from the GUI thread and none waits on the
+// network. Opening, decoding and output run on the engine's own threads.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using gui::Picture;
@@ -32,8 +34,8 @@ TEST(Picture, DrawPictureBlendsByTheSourceAlpha) {
     Picture base(3, 1);
     base.FillRectangle(0, 0, 3, 1, {100, 100, 100});
     Picture knob(2, 1);
-    knob.Set(0, 0, {200, 0, 0, 0});      // transparent: base shows
-    knob.Set(1, 0, {200, 0, 50, 255});   // opaque: knob shows
+    knob.Set(0, 0, {200, 0, 0, 0});     // transparent: base shows
+    knob.Set(1, 0, {200, 0, 50, 255});  // opaque: knob shows
     base.DrawPicture(knob, 1, 0);
     EXPECT_EQ(base.At(1, 0), (Rgba{100, 100, 100, 255}));
     EXPECT_EQ(base.At(2, 0), (Rgba{200, 0, 50, 255}));
@@ -44,6 +46,44 @@ TEST(Picture, DrawPictureBlendsByTheSourceAlpha) {
     EXPECT_EQ(base.At(0, 0).r, 150);
     base.DrawPicture(knob, 2, 0);  // partly outside: no crash, the inside part drawn
     base.DrawPicture(knob, -5, -5);
+}
+
+// A shown copy is stale exactly when the count moved: every way of drawing
+// moves it, reading does not, and a replacement never reuses a count.
+TEST(Picture, EveryDrawingCallCountsAChange) {
+    Picture p(2, 2);
+    const Picture knob(1, 1);
+    const auto moves = [&p](auto draw) {
+        const std::uint64_t before = p.changes();
+        draw();
+        return p.changes() != before;
+    };
+    EXPECT_TRUE(moves([&] { p.FillRectangle(0, 0, 1, 1, {1, 2, 3}); }));
+    EXPECT_TRUE(moves([&] {
+        p.FillRectangle(5, 5, 1, 1, {1, 2, 3});
+    }));  // nothing inside: still counted
+    EXPECT_TRUE(moves([&] { p.DrawPicture(knob, 0, 0); }));
+    EXPECT_TRUE(moves([&] { p.Set(1, 1, {0, 0, 0, 0}); }));
+    EXPECT_TRUE(moves([&] { p.data(); }));  // writable access may draw
+    EXPECT_FALSE(moves([&] { (void)p.At(0, 0), (void)std::as_const(p).data(), (void)p.Opaque(); }));
+
+    Picture drawnMore(2, 2);
+    for (int i = 0; i < 10; ++i) drawnMore.FillRectangle(0, 0, 1, 1, {9, 9, 9});
+    Picture fresh(2, 2);
+    const std::uint64_t before = drawnMore.changes();
+    drawnMore = fresh;
+    EXPECT_GT(drawnMore.changes(), before);
+    fresh = std::move(drawnMore);
+    EXPECT_GT(fresh.changes(), before);
+}
+
+TEST(Picture, OpaqueUnlessAPixelLetsThroughWhatIsBeneath) {
+    Picture p(2, 1);
+    EXPECT_TRUE(p.Opaque());
+    p.Set(1, 0, {0, 0, 0, 254});
+    EXPECT_FALSE(p.Opaque());
+    p.FillRectangle(0, 0, 2, 1, {1, 1, 1});
+    EXPECT_TRUE(p.Opaque());
 }
 
 }  // namespace

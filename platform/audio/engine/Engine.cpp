@@ -40,6 +40,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 }
 
 Engine::~Engine() {
+    pending_.clear();  // each open is cancelled and joined
+    cancelled_.clear();
     if (output_) output_->Stop();
     std::lock_guard lock(channelsMutex_);
     channels_.clear();
@@ -97,21 +99,58 @@ Handle Engine::StreamCreateFile(const std::string& path) {
 }
 
 Handle Engine::StreamCreateUrl(const std::string& url) {
+    ReapCancelled();
     if (!output_) {
         LogFailure("cannot play " + url, "the engine is not initialised");
         return 0;
     }
-    std::string error;
-    auto decoder =
-        FfmpegDecoder::OpenUrl(url, rate_, options_.networkTimeout, options_.reconnect, error);
-    if (!decoder) {
-        LogFailure("cannot play " + url, error);
+    if (!IsHttpUrl(url)) {
+        LogFailure("cannot play " + url, "only http and https addresses are played");
         return 0;
     }
-    return Add(std::move(decoder));
+    auto open = [url, rate = rate_, timeout = options_.networkTimeout, policy = options_.reconnect](
+                    std::shared_ptr<NetworkGuard> guard, std::string& error) {
+        return FfmpegDecoder::OpenUrl(url, rate, timeout, policy, std::move(guard), error);
+    };
+    if (++lastHandle_ == 0) ++lastHandle_;  // 0 means none
+    pending_.emplace(lastHandle_, Pending{std::make_unique<UrlOpening>(std::move(open)), url});
+    return lastHandle_;
+}
+
+Engine::Pending* Engine::PendingOf(Handle stream) {
+    const auto found = pending_.find(stream);
+    if (found == pending_.end()) return nullptr;
+    if (!found->second.opening->Finished()) return &found->second;
+    const Pending opened = std::move(found->second);
+    pending_.erase(found);
+    std::string error;
+    std::unique_ptr<Decoder> decoder = opened.opening->Take(error);
+    if (!decoder) {
+        LogFailure("cannot play " + opened.url, error);
+        return nullptr;  // from now on the handle is unknown, as 0 is
+    }
+    auto channel = std::make_unique<Channel>(std::move(decoder), rate_);
+    if (opened.volume >= 0.0f) channel->SetVolume(opened.volume);
+    if (opened.playing) channel->Play(false, Heard());
+    if (opened.paused) channel->Pause(Heard());
+    std::lock_guard lock(channelsMutex_);
+    channels_.emplace(stream, std::move(channel));
+    return nullptr;
+}
+
+void Engine::ReapCancelled() {
+    std::erase_if(cancelled_, [](const std::unique_ptr<UrlOpening>& o) { return o->Finished(); });
 }
 
 bool Engine::StreamFree(Handle stream) {
+    ReapCancelled();
+    if (const auto found = pending_.find(stream); found != pending_.end()) {
+        // Its thread ends soon after the cancel; it is joined once it has.
+        found->second.opening->Cancel();
+        cancelled_.push_back(std::move(found->second.opening));
+        pending_.erase(found);
+        return true;
+    }
     std::unique_ptr<Channel> channel;
     {
         std::lock_guard lock(channelsMutex_);
@@ -123,7 +162,9 @@ bool Engine::StreamFree(Handle stream) {
     return true;  // the channel's decode thread is joined here, outside the lock
 }
 
-std::int64_t Engine::Heard() const { return output_ ? output_->FramesHeard() : 0; }
+std::int64_t Engine::Heard() const {
+    return output_ ? output_->FramesHeard() : 0;
+}
 
 template <typename Result, typename Call>
 Result Engine::WithChannel(Handle stream, Result fallback, Call call) {
@@ -133,34 +174,52 @@ Result Engine::WithChannel(Handle stream, Result fallback, Call call) {
 }
 
 bool Engine::ChannelPlay(Handle stream, bool restart) {
+    if (Pending* pending = PendingOf(stream)) {
+        pending->playing = true;
+        pending->paused = false;
+        return true;
+    }
     const std::int64_t heard = Heard();
     return WithChannel(stream, false, [&](Channel& c) { return c.Play(restart, heard); });
 }
 
 bool Engine::ChannelPause(Handle stream) {
+    if (Pending* pending = PendingOf(stream)) {
+        if (!pending->playing) return false;  // as a stopped channel
+        pending->paused = true;
+        return true;
+    }
     const std::int64_t heard = Heard();
     return WithChannel(stream, false, [&](Channel& c) { return c.Pause(heard); });
 }
 
 int Engine::ChannelIsActive(Handle stream) {
+    if (const Pending* pending = PendingOf(stream))
+        return !pending->playing ? Stopped : pending->paused ? Paused : Stalled;
     const std::int64_t heard = Heard();
     return WithChannel(stream, 0, [&](Channel& c) { return c.Activity(heard); });
 }
 
 bool Engine::ChannelSetPosition(Handle stream, std::int64_t bytes) {
+    if (PendingOf(stream) != nullptr) return false;  // no places known yet
     return WithChannel(stream, false, [&](Channel& c) { return c.SetPosition(bytes); });
 }
 
 std::int64_t Engine::ChannelGetPosition(Handle stream) {
+    if (PendingOf(stream) != nullptr) return 0;
     const std::int64_t heard = Heard();
     return WithChannel(stream, std::int64_t{-1}, [&](Channel& c) { return c.Position(heard); });
 }
 
 std::int64_t Engine::ChannelGetLength(Handle stream) {
+    if (PendingOf(stream) != nullptr) return -1;  // not known yet
     return WithChannel(stream, std::int64_t{-1}, [](Channel& c) { return c.Length(); });
 }
 
 double Engine::ChannelBytes2Seconds(Handle stream, std::int64_t bytes) {
+    // The stream's own format is not known yet: the output's stands in.
+    if (PendingOf(stream) != nullptr)
+        return static_cast<double>(bytes) / (static_cast<double>(rate_) * kOutputChannels * 2);
     return WithChannel(stream, -1.0, [&](Channel& c) { return c.BytesToSeconds(bytes); });
 }
 
@@ -170,6 +229,10 @@ std::int64_t Engine::ChannelSeconds2Bytes(Handle stream, double seconds) {
 
 std::int32_t Engine::ChannelGetData(Handle stream, float* buffer, std::uint32_t flags) {
     if (buffer == nullptr || flags != kDataFft2048) return -1;
+    if (PendingOf(stream) != nullptr) {  // nothing heard yet
+        std::fill(buffer, buffer + kFftBins, 0.0f);
+        return static_cast<std::int32_t>(kFftBins * sizeof(float));
+    }
     const std::int64_t heard = Heard();
     const bool found = WithChannel(stream, false, [&](Channel& c) {
         c.HeardWindow(heard, window_.data());
@@ -182,6 +245,11 @@ std::int32_t Engine::ChannelGetData(Handle stream, float* buffer, std::uint32_t 
 
 bool Engine::ChannelSetAttribute(Handle stream, int attribute, float value) {
     if (attribute != kAttributeVolume) return false;
+    if (Pending* pending = PendingOf(stream)) {
+        if (!(value >= 0.0f)) return false;  // also NaN
+        pending->volume = std::min(value, 1.0f);
+        return true;
+    }
     return WithChannel(stream, false, [&](Channel& c) { return c.SetVolume(value); });
 }
 

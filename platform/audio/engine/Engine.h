@@ -2,8 +2,9 @@
 // handle, one output, and the mixer that feeds it.
 //
 // Threads:
-// - GUI thread: every AudioEngine call. StreamCreateUrl alone may wait on the
-//   network (bounded by EngineOptions::networkTimeout), outside any lock.
+// - GUI thread: every AudioEngine call; none waits on the network. A URL is
+//   opened on a UrlOpening thread; until it is, the handle is pending and the
+//   calls on it are answered from what the program asked for.
 // - Output thread: Render, which holds channelsMutex_ while it mixes. GUI calls
 //   hold it only for short, non-blocking channel calls; StreamFree takes the
 //   channel out under the lock and joins its decode thread after releasing it.
@@ -23,6 +24,7 @@
 #include "platform/audio/engine/Channel.h"
 #include "platform/audio/engine/ReconnectPolicy.h"
 #include "platform/audio/engine/Spectrum.h"
+#include "platform/audio/engine/UrlOpening.h"
 
 namespace audio {
 
@@ -61,6 +63,17 @@ public:
 private:
     std::unique_ptr<AudioOutput> OpenOutput(int device, int rate);
     Handle Add(std::unique_ptr<Decoder> decoder);
+    // A stream still being opened: what the program asked of it so far.
+    struct Pending {
+        std::unique_ptr<UrlOpening> opening;
+        std::string url;
+        bool playing = false, paused = false;
+        float volume = -1.0f;  // below 0 until set
+    };
+    // The pending stream of a handle, or null; a finished open becomes a channel
+    // here, or, when it failed, the handle becomes one that no call accepts.
+    Pending* PendingOf(Handle stream);
+    void ReapCancelled();
     // Runs call on the channel under the table lock; fallback when there is none.
     template <typename Result, typename Call>
     Result WithChannel(Handle stream, Result fallback, Call call);
@@ -72,10 +85,12 @@ private:
 
     std::mutex channelsMutex_;
     std::map<Handle, std::unique_ptr<Channel>> channels_;  // guarded by channelsMutex_
-    Handle lastHandle_ = 0;  // GUI thread only
+    Handle lastHandle_ = 0;                                // GUI thread only
+    std::map<Handle, Pending> pending_;                    // GUI thread only
+    std::vector<std::unique_ptr<UrlOpening>> cancelled_;   // GUI thread only; joined once finished
 
-    std::vector<float> mix_;  // output thread only
-    Spectrum spectrum_;       // GUI thread only
+    std::vector<float> mix_;                                                 // output thread only
+    Spectrum spectrum_;                                                      // GUI thread only
     std::vector<float> window_ = std::vector<float>(HeardHistory::kWindow);  // GUI thread only
 
     std::unique_ptr<AudioOutput> output_;  // last: stopped first, before channels go

@@ -15,15 +15,15 @@ namespace {
 constexpr int kMaxBadPacketsInARow = 64;
 constexpr int kMaxSampleRate = 768000;
 constexpr int kMaxChannels = 64;
-}
+}  // namespace
 
-FfmpegDecoder::FfmpegDecoder(std::unique_ptr<NetworkGuard> guard, int outputRate, bool network)
+FfmpegDecoder::FfmpegDecoder(std::shared_ptr<NetworkGuard> guard, int outputRate, bool network)
     : guard_(std::move(guard)), outputRate_(outputRate), network_(network) {}
 
-std::unique_ptr<Decoder> FfmpegDecoder::OpenFile(const std::filesystem::path& path,
-                                                 int outputRate, std::string& error) {
+std::unique_ptr<Decoder> FfmpegDecoder::OpenFile(const std::filesystem::path& path, int outputRate,
+                                                 std::string& error) {
     std::unique_ptr<FfmpegDecoder> decoder(
-        new FfmpegDecoder(std::make_unique<NetworkGuard>(), outputRate, false));
+        new FfmpegDecoder(std::make_shared<NetworkGuard>(), outputRate, false));
     FormatContextPtr context = OpenMediaFile(path, error);
     if (!context || !decoder->Prepare(std::move(context), error)) return nullptr;
     return decoder;
@@ -32,8 +32,8 @@ std::unique_ptr<Decoder> FfmpegDecoder::OpenFile(const std::filesystem::path& pa
 std::unique_ptr<Decoder> FfmpegDecoder::OpenUrl(const std::string& url, int outputRate,
                                                 std::chrono::milliseconds timeout,
                                                 const ReconnectPolicy& policy,
+                                                std::shared_ptr<NetworkGuard> guard,
                                                 std::string& error) {
-    auto guard = std::make_unique<NetworkGuard>();
     NetworkGuard& guardRef = *guard;
     std::unique_ptr<FfmpegDecoder> decoder(new FfmpegDecoder(std::move(guard), outputRate, true));
     FormatContextPtr context =
@@ -45,14 +45,14 @@ std::unique_ptr<Decoder> FfmpegDecoder::OpenUrl(const std::string& url, int outp
 bool FfmpegDecoder::Prepare(FormatContextPtr context, std::string& error) {
     formatContext_ = std::move(context);
     const AVCodec* codec = nullptr;
-    streamIndex_ =
-        av_find_best_stream(formatContext_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    streamIndex_ = av_find_best_stream(formatContext_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (streamIndex_ < 0 || codec == nullptr) {
         error = "no audio in it";
         return false;
     }
     for (unsigned i = 0; i < formatContext_->nb_streams; ++i)
-        if (static_cast<int>(i) != streamIndex_) formatContext_->streams[i]->discard = AVDISCARD_ALL;
+        if (static_cast<int>(i) != streamIndex_)
+            formatContext_->streams[i]->discard = AVDISCARD_ALL;
     const AVStream& stream = *formatContext_->streams[streamIndex_];
 
     codec_.reset(avcodec_alloc_context3(codec));
@@ -97,8 +97,8 @@ std::int64_t FfmpegDecoder::EstimateLength() const {
         return av_rescale_q(formatContext_->duration, AV_TIME_BASE_Q, frames);
     // From the size and the bit rate, as a network stream's only clue.
     const std::int64_t size = io != nullptr ? avio_size(io) : -1;
-    const std::int64_t bitRate = formatContext_->bit_rate > 0 ? formatContext_->bit_rate
-                                                               : stream.codecpar->bit_rate;
+    const std::int64_t bitRate =
+        formatContext_->bit_rate > 0 ? formatContext_->bit_rate : stream.codecpar->bit_rate;
     if (size > 0 && bitRate > 0) return av_rescale(size * 8, format_.sampleRate, bitRate);
     return -1;
 }

@@ -27,7 +27,9 @@ public:
                                              std::string& error);
     static std::unique_ptr<Decoder> OpenUrl(const std::string& url, int outputRate,
                                             std::chrono::milliseconds timeout,
-                                            const ReconnectPolicy& policy, std::string& error);
+                                            const ReconnectPolicy& policy,
+                                            std::shared_ptr<NetworkGuard> guard,
+                                            std::string& error);
 
     ~FfmpegDecoder() override { av_channel_layout_uninit(&resamplerLayout_); }
 
@@ -39,7 +41,7 @@ public:
     void Interrupt() override { guard_->Interrupt(); }
 
 private:
-    FfmpegDecoder(std::unique_ptr<NetworkGuard> guard, int outputRate, bool network);
+    FfmpegDecoder(std::shared_ptr<NetworkGuard> guard, int outputRate, bool network);
     bool Prepare(FormatContextPtr context, std::string& error);
     bool ConfigureResampler(const AVFrame& frame);
     bool Convert(PcmChunk& chunk);  // the decoded frame_; false when nothing is left of it
@@ -59,8 +61,10 @@ private:
         void operator()(AVFrame* f) const { av_frame_free(&f); }
     };
 
-    std::unique_ptr<NetworkGuard> guard_;  // first: FFmpeg holds its address until the context closes
-    std::unique_ptr<HttpSource> source_;   // URLs only; read by the context, so closed after it
+    // First: FFmpeg holds its address until the context closes. Shared with
+    // whoever may cancel the open before the decoder is handed over.
+    std::shared_ptr<NetworkGuard> guard_;
+    std::unique_ptr<HttpSource> source_;  // URLs only; read by the context, so closed after it
     FormatContextPtr formatContext_;
     std::unique_ptr<AVCodecContext, CodecFreer> codec_;
     std::unique_ptr<SwrContext, ResamplerFreer> resampler_;

@@ -1,8 +1,8 @@
 // The bytes of one http(s) URL for FFmpeg's demuxers, read through FFmpeg's
 // http protocol with its reconnect flags off and ReconnectPolicy in their place.
 //
-// Threads: built and opened on the GUI thread (StreamCreateUrl), then used by
-// the channel's decode thread alone (through the AVIOContext's callbacks).
+// Threads: built and opened on the stream's opening thread (UrlOpening), then
+// used by the channel's decode thread alone (through the AVIOContext's callbacks).
 // The NetworkGuard is the one piece other threads touch: an interrupt ends
 // every request and every wait between requests within a few milliseconds.
 #pragma once

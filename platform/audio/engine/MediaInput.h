@@ -2,8 +2,8 @@
 // whitelist, time limits and an interrupt that StreamFree can pull. URLs are
 // read through an HttpSource, which reconnects as ReconnectPolicy.h says.
 //
-// Threads: Open* run on the GUI thread; the opened context then belongs to the
-// decode thread. NetworkGuard is read by FFmpeg on whichever thread blocks in
+// Threads: OpenMediaFile runs on the GUI thread, OpenMediaUrl on the stream's
+// opening thread (UrlOpening); the opened context then belongs to the decode thread. NetworkGuard is read by FFmpeg on whichever thread blocks in
 // it and written from any thread (atomics only).
 #pragma once
 

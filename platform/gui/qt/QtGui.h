@@ -109,6 +109,14 @@ private:
     std::map<int, QPointer<QWidget>> controls_;  // owned by their parents
     std::map<int, int> controlWindow_;           // control number -> window number
     std::map<int, Picture> pictures_;
+    struct ShownPicture {
+        int picture = -1;
+        std::uint64_t changes = 0;
+    };
+    std::map<int, ShownPicture> shownPictures_;  // control number -> what it shows
+    // What a control of a minimised window was handed, shown when the window comes back.
+    std::map<int, Picture> heldPictures_;
+    void ShowHeldPictures(int window);
     std::map<int, QFont> fonts_;
     std::unique_ptr<QTimer> timer_;
     std::function<void()> timerHandler_;

@@ -71,10 +71,40 @@ void QtGui::DrawText(int picture, int font, int x, int y, const std::string& tex
 }
 
 void QtGui::SetControlPicture(int control, int picture) {
-    auto* widget = ControlAs<PictureWidget>(control);
     const auto found = pictures_.find(picture);
-    if (widget == nullptr || found == pictures_.end()) return;
-    widget->SetImage(ImageOver(found->second).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    if (found == pictures_.end()) return;
+    // The display hands every picture over each tick; one not drawn on since costs nothing.
+    const auto shown = shownPictures_.find(control);
+    if (shown != shownPictures_.end() && shown->second.picture == picture &&
+        shown->second.changes == found->second.changes())
+        return;
+    auto* widget = ControlAs<PictureWidget>(control);
+    if (widget == nullptr) return;
+    // Nothing is converted or repainted for a window nobody can see; the
+    // last picture handed over is shown when it comes back.
+    const auto window = controlWindow_.find(control);
+    const WindowWidget* top = window == controlWindow_.end() ? nullptr : Window(window->second);
+    if (top != nullptr && top->isMinimized()) {
+        heldPictures_[control] = found->second;
+        if (shown != shownPictures_.end()) shownPictures_.erase(shown);
+        return;
+    }
+    if (!heldPictures_.empty()) heldPictures_.erase(control);
+    shownPictures_[control] = {picture, found->second.changes()};
+    widget->ShowPicture(found->second);
+}
+
+void QtGui::ShowHeldPictures(int window) {
+    for (auto held = heldPictures_.begin(); held != heldPictures_.end();) {
+        const auto windowOf = controlWindow_.find(held->first);
+        auto* widget = ControlAs<PictureWidget>(held->first);
+        if (windowOf == controlWindow_.end() || windowOf->second != window || widget == nullptr) {
+            ++held;
+            continue;
+        }
+        widget->ShowPicture(held->second);
+        held = heldPictures_.erase(held);
+    }
 }
 
 }  // namespace gui::qt

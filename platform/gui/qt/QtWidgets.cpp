@@ -25,6 +25,13 @@ std::vector<std::string> DroppedFilePaths(const QMimeData* data) {
 
 namespace {
 
+bool IsOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 255) return false;
+    return true;
+}
+
 // Only file lists, and only when the source offers to link them.
 bool AcceptableDrop(const QDropEvent* event) {
     return (event->possibleActions() & Qt::LinkAction) &&
@@ -65,6 +72,12 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     if (!tile_.isNull()) painter.drawTiledPixmap(area, tile_, area.topLeft());
 }
 
+void WindowWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || isMinimized() || !restored_) return;
+    if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) restored_();
+}
+
 void WindowWidget::closeEvent(QCloseEvent* event) {
     event->ignore();
     Event request;
@@ -102,7 +115,41 @@ void PictureWidget::SetImage(QImage image) {
     // repainting them all would keep the window system busy for nothing.
     if (image == image_) return;
     image_ = std::move(image);
-    resize(image_.size());
+    setAttribute(Qt::WA_OpaquePaintEvent, !image_.hasAlphaChannel() || IsOpaque(image_));
+    if (size() != image_.size()) resize(image_.size());
+    update();
+}
+
+void PictureWidget::ShowPicture(const Picture& picture) {
+    // Transparent pixels need premultiplying; the toolkit's own conversion keeps them exact.
+    if (!picture.Opaque()) {
+        SetImage(QImage(reinterpret_cast<const uchar*>(picture.data()), picture.width(),
+                        picture.height(), picture.width() * 4, QImage::Format_RGBA8888)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        return;
+    }
+    const int width = picture.width(), height = picture.height();
+    const Rgba* source = picture.data();
+    const auto pixel = [](Rgba p) { return qRgb(p.r, p.g, p.b); };
+    bool differs = image_.format() != QImage::Format_ARGB32_Premultiplied ||
+                   image_.size() != QSize(width, height);
+    if (differs) {
+        image_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    } else {
+        for (int y = 0; y < height && !differs; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+            for (int x = 0; x < width && !differs; ++x)
+                differs = line[x] != pixel(source[y * width + x]);
+        }
+        if (!differs) return;
+    }
+    // Writing detaches only when someone still holds the previous copy.
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        for (int x = 0; x < width; ++x) line[x] = pixel(source[y * width + x]);
+    }
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    if (size() != image_.size()) resize(image_.size());
     update();
 }
 

@@ -7,6 +7,9 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <functional>
+
+#include "platform/gui/Picture.h"
 #include "platform/gui/qt/EventQueue.h"
 
 namespace gui::qt {
@@ -19,9 +22,12 @@ public:
     int number() const { return number_; }
     void SetColour(const QColor& colour);
     void SetBackground(const QImage& tile);
+    // Called when the window comes back from being minimised.
+    void OnRestored(std::function<void()> restored) { restored_ = std::move(restored); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -32,6 +38,7 @@ private:
     EventQueue& queue_;
     QColor colour_;
     QPixmap tile_;
+    std::function<void()> restored_;
 };
 
 // The mouse events of a picture control or the list as the program's clicks:
@@ -49,7 +56,8 @@ private:
     bool rightDoubleClickPending_ = false;
 };
 
-// Shows a copy of a picture with its transparency and takes its size.
+// Shows a copy of a picture with its transparency and takes its size. A copy
+// without a transparent pixel covers the widget, so nothing is painted beneath.
 class PictureWidget : public QWidget {
 public:
     struct Accessibility {
@@ -59,6 +67,8 @@ public:
 
     PictureWidget(ControlIdentity identity, QWidget* parent);
     void SetImage(QImage image);
+    // Copies the pixels into the shown image in place; repaints only when they differ.
+    void ShowPicture(const Picture& picture);
     const QImage& image() const { return image_; }
     const Accessibility& accessibility() const { return accessibility_; }
     void SetAccessibleRole(AccessibleRole role) { accessibility_.role = role; }

@@ -54,6 +54,7 @@ bool QtGui::OpenWindow(int window, int clientWidth, int clientHeight, const std:
         widget->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
                                                 {clientWidth, clientHeight},
                                                 screen->availableGeometry()));
+    widget->OnRestored([this, window] { ShowHeldPictures(window); });
     windows_[window] = std::move(widget);
     return true;
 }

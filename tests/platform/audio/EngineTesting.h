@@ -15,9 +15,11 @@
 namespace audio::testing {
 
 inline constexpr std::int64_t kBytesPerSecond = 176400;  // 44.1 kHz stereo, 16-bit
-inline constexpr std::int64_t kBlockBytes = 1024 * 4;     // one output block
+inline constexpr std::int64_t kBlockBytes = 1024 * 4;    // one output block
 
-inline void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+inline void Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // An engine that never makes a sound; recorder, when given, sees every block.
 inline std::unique_ptr<Engine> SilentEngine(RecordingOutput** recorder = nullptr,
@@ -32,6 +34,12 @@ inline std::unique_ptr<Engine> SilentEngine(RecordingOutput** recorder = nullptr
     auto engine = std::make_unique<Engine>(std::move(options));
     engine->Init(-1, 44100);
     return engine;
+}
+
+// A URL opens in the background; once it has failed, its handle is one that
+// no call accepts, as 0. Asking this has no effect on the stream.
+inline bool OpenFailed(AudioEngine& engine, Handle stream) {
+    return engine.ChannelBytes2Seconds(stream, kBytesPerSecond) == -1.0;
 }
 
 // The strongest bin of the spectrum now, and its value.

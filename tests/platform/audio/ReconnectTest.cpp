@@ -182,8 +182,11 @@ TEST_F(ReconnectTest, FollowsOnePolicyForEveryKindOfFailure) {
         std::string url = server.Url("/tone.mp3");
         if (row.upperCaseScheme) url.replace(0, 4, "HTTP");
         const Handle h = engine->StreamCreateUrl(url);
-        EXPECT_EQ(row.opens, h != 0);
-        if (h != 0) {
+        ASSERT_NE(0u, h) << "an http address gets a handle at once";
+        if (!row.opens) {
+            EXPECT_TRUE(WaitFor([&] { return OpenFailed(*engine, h); }, 8s))
+                << "the open never failed";
+        } else {
             engine->ChannelPlay(h, false);
             for (const Activity state : row.states)
                 EXPECT_TRUE(WaitFor([&] { return engine->ChannelIsActive(h) == state; }, 8s))
@@ -223,7 +226,9 @@ TEST_F(ReconnectTest, FreeingWhileWaitingToReconnectIsPrompt) {
     ASSERT_NE(0u, h);
     engine->ChannelPlay(h, false);
     // Three reconnects have failed: the next one is two seconds away.
-    ASSERT_TRUE(WaitFor([&] { return server.Requests().size() >= 4; }, 5s));
+    // The opened stream is taken over on a call on its handle, as the display's tick makes.
+    ASSERT_TRUE(WaitFor(
+        [&] { return engine->ChannelIsActive(h) >= 0 && server.Requests().size() >= 4; }, 5s));
     const auto freeing = std::chrono::steady_clock::now();
     EXPECT_TRUE(engine->StreamFree(h));
     EXPECT_LT(std::chrono::steady_clock::now() - freeing, 200ms);

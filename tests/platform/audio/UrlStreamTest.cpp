@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/audio/EngineTesting.h"
-#include "tests/support/LoopbackServers.h"
 #include "tests/support/LoopbackPort.h"
+#include "tests/support/LoopbackServers.h"
 
 namespace audio::testing {
 namespace {
@@ -40,10 +40,13 @@ TEST_F(UrlStreamTest, PlaysAFileOverHttpAndSeeksByByteRange) {
     loopback::HttpServer server({{"/tone.mp3", {SineMp3({.seconds = 10.0}, 320000)}}});
     const Handle h = engine_->StreamCreateUrl(server.Url("/tone.mp3"));
     ASSERT_NE(0u, h);
+    ASSERT_TRUE(WaitFor([&] { return engine_->ChannelGetLength(h) > 0; }, 2s))
+        << "opened in the background";
     EXPECT_NEAR(10.0, engine_->ChannelBytes2Seconds(h, engine_->ChannelGetLength(h)), 0.3);
     ASSERT_TRUE(engine_->ChannelPlay(h, false));
     ASSERT_TRUE(WaitFor([&] { return engine_->ChannelIsActive(h) == Playing; }, 2s));
-    ASSERT_TRUE(WaitFor([&] { return engine_->ChannelGetPosition(h) > kBytesPerSecond * 3 / 10; }, 2s));
+    ASSERT_TRUE(
+        WaitFor([&] { return engine_->ChannelGetPosition(h) > kBytesPerSecond * 3 / 10; }, 2s));
 
     const int rangesBefore = server.RangeRequests();
     const std::int64_t target = kBytesPerSecond / 2;
@@ -71,10 +74,12 @@ TEST_F(UrlStreamTest, EndlessStreamPlaysWithoutLengthAndFreesPromptly) {
     const Handle h = engine_->StreamCreateUrl(server.Url("/endless"));
     ASSERT_NE(0u, h);
     EXPECT_EQ(-1, engine_->ChannelGetLength(h));
-    EXPECT_FALSE(engine_->ChannelSetPosition(h, kBytesPerSecond)) << "no places in an endless stream";
+    EXPECT_FALSE(engine_->ChannelSetPosition(h, kBytesPerSecond))
+        << "no places in an endless stream";
     engine_->ChannelPlay(h, false);
     ASSERT_TRUE(WaitFor([&] { return engine_->ChannelIsActive(h) == Playing; }, 2s));
-    ASSERT_TRUE(WaitFor([&] { return engine_->ChannelGetPosition(h) > kBytesPerSecond * 3 / 10; }, 2s));
+    ASSERT_TRUE(
+        WaitFor([&] { return engine_->ChannelGetPosition(h) > kBytesPerSecond * 3 / 10; }, 2s));
     EXPECT_NEAR(46, SpectrumPeak(*engine_, h).first, 1);
 
     const auto freeing = Clock::now();
@@ -95,7 +100,8 @@ TEST_F(UrlStreamTest, IcyStreamStallsWhenDataRunsOutAndResumesByItself) {
 
     server.Release();
     ASSERT_TRUE(WaitFor([&] { return engine_->ChannelIsActive(h) == Playing; }, 3s));
-    EXPECT_TRUE(WaitFor([&] { return engine_->ChannelGetPosition(h) > stalledAt + kBlockBytes; }, 2s));
+    EXPECT_TRUE(
+        WaitFor([&] { return engine_->ChannelGetPosition(h) > stalledAt + kBlockBytes; }, 2s));
 }
 
 TEST_F(UrlStreamTest, FreeingAStalledStreamInterruptsItsRead) {
@@ -133,8 +139,10 @@ TEST_F(UrlStreamTest, RefusesEverythingButHttp) {
     };
     for (const std::string& url : refused) {
         const auto asked = Clock::now();
-        EXPECT_EQ(0u, engine_->StreamCreateUrl(url)) << url;
-        EXPECT_LT(Clock::now() - asked, 2s) << url;
+        const Handle h = engine_->StreamCreateUrl(url);
+        EXPECT_LT(Clock::now() - asked, 50ms) << url << ": nothing waits for the network";
+        // Not even an http address: refused at once. A page is refused once read.
+        EXPECT_TRUE(h == 0 || WaitFor([&] { return OpenFailed(*engine_, h); }, 2s)) << url;
     }
 }
 
@@ -144,8 +152,10 @@ TEST_F(UrlStreamTest, GivesUpOnAHostThatDoesNotAnswer) {
 
     for (const std::string& url : {silent.Url("/x.mp3"), closed}) {
         const auto asked = Clock::now();
-        EXPECT_EQ(0u, engine_->StreamCreateUrl(url)) << url;
-        EXPECT_LT(Clock::now() - asked, 7s) << url << ": the window must not freeze for long";
+        const Handle h = engine_->StreamCreateUrl(url);
+        EXPECT_LT(Clock::now() - asked, 50ms) << url << ": the window must not freeze";
+        ASSERT_NE(0u, h) << url;
+        EXPECT_TRUE(WaitFor([&] { return OpenFailed(*engine_, h); }, 7s)) << url;
     }
 }
 

@@ -98,6 +98,70 @@ TEST_F(QtControlsTest, PictureControlTakesTheSizeOfEachPictureSetIntoIt) {
               QColor(200, 10, 10));
 }
 
+// Nothing is painted beneath a picture that covers its control, and a picture
+// not drawn on since it was shown is not converted or repainted again.
+TEST_F(QtControlsTest, PictureControlIsOpaqueOnlyWithoutTransparentPixels) {
+    OpenShownWindow();
+    Create(23, ControlKind::PictureBox, 0, 10, 10, 0, 0);
+    auto* widget = static_cast<gui::qt::PictureWidget*>(Widget(23));
+    gui.CreatePicture(5, 3, 3);
+    gui.SetControlPicture(23, 5);
+    EXPECT_TRUE(widget->testAttribute(Qt::WA_OpaquePaintEvent));
+    const qint64 shownKey = widget->image().cacheKey();
+    gui.SetControlPicture(23, 5);
+    EXPECT_EQ(widget->image().cacheKey(), shownKey);
+
+    gui.PictureBuffer(5).Set(1, 1, {255, 0, 0, 128});
+    gui.SetControlPicture(23, 5);
+    EXPECT_FALSE(widget->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(widget->image().pixelColor(1, 1), QColor(255, 0, 0, 128));
+    EXPECT_EQ(widget->image().pixelColor(0, 0), QColor(0, 0, 0));
+
+    gui.PictureBuffer(5).FillRectangle(0, 0, 3, 3, {1, 2, 3});
+    gui.SetControlPicture(23, 5);
+    EXPECT_TRUE(widget->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(widget->image().pixelColor(1, 1), QColor(1, 2, 3));
+}
+
+// One picture serves many controls: each keeps what was drawn for it.
+TEST_F(QtControlsTest, ControlsSharingAPictureKeepTheirOwnPixels) {
+    OpenShownWindow();
+    Create(100, ControlKind::PictureBox, 0, 10, 10, 0, 0);
+    Create(101, ControlKind::PictureBox, 0, 12, 10, 0, 0);
+    gui.CreatePicture(15, 1, 2);
+    for (int tick = 0; tick < 2; ++tick) {
+        gui.PictureBuffer(15).FillRectangle(0, 0, 1, 2, {10, 10, 10});
+        gui.SetControlPicture(100, 15);
+        gui.PictureBuffer(15).FillRectangle(0, 0, 1, 2, {20, 20, 20});
+        gui.SetControlPicture(101, 15);
+    }
+    EXPECT_EQ(static_cast<gui::qt::PictureWidget*>(Widget(100))->image().pixelColor(0, 1),
+              QColor(10, 10, 10));
+    EXPECT_EQ(static_cast<gui::qt::PictureWidget*>(Widget(101))->image().pixelColor(0, 1),
+              QColor(20, 20, 20));
+}
+
+// A minimised window is not redrawn; it comes back with what was handed over last.
+TEST_F(QtControlsTest, MinimisedWindowShowsTheLastPictureHandedOverWhenItComesBack) {
+    OpenShownWindow();
+    Create(23, ControlKind::PictureBox, 0, 10, 10, 0, 0);
+    const auto shown = [this] {
+        return static_cast<gui::qt::PictureWidget*>(Widget(23))->image().pixelColor(0, 1);
+    };
+    gui.CreatePicture(15, 1, 2);
+    gui.SetControlPicture(23, 15);
+    Widget(0)->showMinimized();
+    gui.PictureBuffer(15).FillRectangle(0, 0, 1, 2, {10, 10, 10});
+    gui.SetControlPicture(23, 15);
+    EXPECT_EQ(shown(), QColor(0, 0, 0));
+    gui.PictureBuffer(15).FillRectangle(0, 0, 1, 2, {20, 20, 20});  // not handed over
+
+    Widget(0)->showNormal();
+    EXPECT_EQ(shown(), QColor(10, 10, 10));
+    gui.SetControlPicture(23, 15);
+    EXPECT_EQ(shown(), QColor(20, 20, 20));
+}
+
 TEST_F(QtControlsTest, ListRowsSplitAtTheFirstLineFeed) {
     OpenShownWindow();
     Create(9, ControlKind::List, 0, 0, 0, 380, 300);
@@ -116,7 +180,8 @@ TEST_F(QtControlsTest, ListRowsSplitAtTheFirstLineFeed) {
         {"no feed", "no feed", ""},
         {"\nonly time", "", "only time"},
         {"a\nb\nc", "a", "b\nc"},
-        {"Северный ветер - Дорога домой\n4:46"_cp1251, "Северный ветер - Дорога домой"_cp1251, "4:46"},
+        {"Северный ветер - Дорога домой\n4:46"_cp1251, "Северный ветер - Дорога домой"_cp1251,
+         "4:46"},
     };
     for (const auto& r : rows) gui.ListAppend(9, r.row);
     ASSERT_EQ(gui.ListRowCount(9), 5);
