@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedGui.h"
 #include "tests/support/ScriptedHttpGet.h"
 #include "tests/support/ScriptedInternet.h"
+#include "tests/support/WaitFor.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
 namespace {
@@ -66,9 +67,11 @@ TEST(SearchToPlayback, FirstResultPlaysAndTheNextRowFollowsWhenItEnds) {
     EXPECT_TRUE(Sounding(*engine, app.stream));
     const audio::Handle first = app.stream;
 
+    // The stream opens in the background; its length is known once it has.
+    ASSERT_TRUE(WaitFor([&] { return engine->ChannelGetLength(first) > 0; }, std::chrono::seconds(5)));
+
     // Skip to a second before the end rather than wait the whole track out.
     const std::int64_t length = engine->ChannelGetLength(first);
-    ASSERT_GT(length, 0);
     const double seconds = engine->ChannelBytes2Seconds(first, length);
     ASSERT_GT(seconds, 5.0);
     ASSERT_TRUE(engine->ChannelSetPosition(first, length - static_cast<std::int64_t>(length / seconds)));
