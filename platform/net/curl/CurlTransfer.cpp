@@ -93,6 +93,9 @@ bool CurlTransfer::Configure(const TransferSettings& settings, const std::string
     ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
+    // curl's pieces as large as the buffer, so a read gets a whole piece at
+    // once rather than curl's default 16 KiB.
+    ok = ok && curl_easy_setopt(e, CURLOPT_BUFFERSIZE, static_cast<long>(kBufferBytes)) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT,
                                 static_cast<long>(settings.limits.connect.count())) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;  // threads, no SIGALRM
