@@ -49,7 +49,11 @@ DemoServiceProcess::DemoServiceProcess(int port) {
 }
 
 DemoServiceProcess::~DemoServiceProcess() {
-    if (pid_ > 0 && !Stop()) {
+    Stop();
+    // Stop reaps a service that ended, whatever its status, and forgets its
+    // pid; only one still running is left here. A pid of -1 would signal
+    // every process there is.
+    if (pid_ > 0) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }

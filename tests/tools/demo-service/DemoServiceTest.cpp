@@ -189,4 +189,17 @@ TEST_F(DemoServiceTest, StopsOnSigtermWithStatusZero) {
     EXPECT_FALSE(service_.running());
 }
 
+TEST_F(DemoServiceTest, ASecondServiceOnATakenPortEndsAloneAndTheFirstGoesOn) {
+    // Its end is reaped with a failed status; forgetting the pid then must not
+    // turn the last resort of the destructor into a signal for every process.
+    {
+        const DemoServiceProcess second(service_.port());
+        EXPECT_FALSE(second.running());
+    }
+    EXPECT_TRUE(service_.running());
+    const auto page = client_.Get("/by_genre/Jazz");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+}
+
 }  // namespace
