@@ -1,26 +1,13 @@
 #include "radio/PlaylistEntry.h"
 
-#include <cctype>
+#include "platform/text/AsciiText.h"
 
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-std::string_view Trimmed(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t";
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
+using text::StartsWithNoCase;
+constexpr auto Trimmed = text::TrimBlanks;
 
 // Servers vary in the case of keys and may put blanks around them.
 std::string PlsEntry(const std::vector<std::string>& lines) {

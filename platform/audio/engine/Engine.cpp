@@ -1,7 +1,6 @@
 #include "platform/audio/engine/Engine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +8,7 @@
 #include "platform/audio/engine/MidiDecoder.h"
 #include "platform/audio/engine/SdlOutput.h"
 #include "platform/audio/engine/SilentOutput.h"
+#include "platform/text/AsciiText.h"
 #include "platform/text/Cp1251.h"
 
 extern "C" {
@@ -26,9 +26,7 @@ void LogFailure(const std::string& what, const std::string& why) {
 }
 
 bool HasMidiExtension(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = text::LowerAscii(path.extension().string());
     return extension == ".mid" || extension == ".midi";
 }
 

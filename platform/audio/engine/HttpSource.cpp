@@ -1,7 +1,6 @@
 #include "platform/audio/engine/HttpSource.h"
 
 #include <algorithm>
-#include <cctype>
 #include <thread>
 
 extern "C" {
@@ -10,6 +9,8 @@ extern "C" {
 #include <libavutil/mem.h>
 #include <libavutil/opt.h>
 }
+
+#include "platform/text/AsciiText.h"
 
 namespace audio {
 
@@ -55,13 +56,9 @@ bool SpeaksHttp(AVIOContext* io) {
 }  // namespace
 
 std::string LowerCaseScheme(const std::string& url) {
-    std::string result = url;
-    const std::size_t end = result.find("://");
-    if (end == std::string::npos) return result;
-    std::transform(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(end),
-                   result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
+    const std::size_t end = url.find("://");
+    if (end == std::string::npos) return url;
+    return text::LowerAscii(std::string_view(url).substr(0, end)) + url.substr(end);
 }
 
 HttpSource::HttpSource(std::string url, NetworkGuard& guard, ReconnectPolicy policy,

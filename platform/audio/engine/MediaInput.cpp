@@ -1,9 +1,7 @@
 #include "platform/audio/engine/MediaInput.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/audio/engine/HttpSource.h"
+#include "platform/text/AsciiText.h"
 
 extern "C" {
 #include <libavutil/dict.h>
@@ -18,14 +16,6 @@ struct DictionaryFreer {
     AVDictionary* dictionary = nullptr;
     ~DictionaryFreer() { av_dict_free(&dictionary); }
 };
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 // Reads the stream headers; on failure closes the context and says why.
 FormatContextPtr FindStreams(AVFormatContext* context, std::string& error) {
@@ -64,7 +54,7 @@ std::string FfmpegErrorText(int code) {
 }
 
 bool IsHttpUrl(const std::string& url) {
-    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+    return text::StartsWithNoCase(url, "http://") || text::StartsWithNoCase(url, "https://");
 }
 
 FormatContextPtr OpenMediaFile(const std::filesystem::path& path, std::string& error) {

@@ -1,5 +1,7 @@
 #include "platform/net/socket/HttpResponseParser.h"
 
+#include "platform/text/AsciiText.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -10,24 +12,9 @@ namespace {
 
 constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == y; });
-}
+using text::EqualsNoCase;
+using text::IsBlank;
+constexpr auto Trim = text::TrimBlanks;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -35,7 +22,7 @@ bool IsDigit(char c) {
 
 int HexValue(char c) {
     if (IsDigit(c)) return c - '0';
-    const char lower = Lower(c);
+    const char lower = text::LowerAscii(c);
     if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
     return -1;
 }
