@@ -1,32 +1,21 @@
 #include "platform/net/curl/CurlTransfer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "platform/net/UrlEscape.h"
+#include "platform/net/curl/CurlEasy.h"
+#include "platform/text/AsciiText.h"
 
 namespace net {
 namespace {
 
-constexpr long kMaxRedirects = 10;
 // The body waits here until Read takes it. Past this the transfer is paused,
 // so a fast server cannot make us hold more than about one curl write.
 constexpr std::size_t kBufferBytes = 64 * 1024;
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const auto a = static_cast<unsigned char>(text[i]);
-        const auto b = static_cast<unsigned char>(prefix[i]);
-        if (std::tolower(a) != std::tolower(b)) return false;
-    }
-    return true;
-}
 
 class CurlTransfer final : public Transfer {
 public:
@@ -43,9 +32,6 @@ public:
     std::optional<std::string> ContentLengthText(std::size_t maxLength) override;
 
 private:
-    struct EasyDeleter {
-        void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-    };
     struct ListDeleter {
         void operator()(curl_slist* list) const { curl_slist_free_all(list); }
     };
@@ -65,7 +51,7 @@ private:
     CurlMulti::Clock::time_point lastHeard_;
     // The header list must outlive the easy handle that points at it.
     std::unique_ptr<curl_slist, ListDeleter> headers_;
-    std::unique_ptr<CURL, EasyDeleter> easy_;
+    EasyHandle easy_;
     bool added_ = false;
     CurlOutcome outcome_;
     bool headerDone_ = false;
@@ -86,19 +72,13 @@ bool CurlTransfer::Configure(const TransferSettings& settings, const std::string
         headers_.release();
         headers_.reset(longer);
     }
-    const std::string escaped = EscapeUrl(url);
     CURL* e = easy_.get();
-    bool ok = curl_easy_setopt(e, CURLOPT_URL, escaped.c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
+    bool ok = SetRequestBasics(e, url);
     // curl's pieces as large as the buffer, so a read gets a whole piece at
     // once rather than curl's default 16 KiB.
     ok = ok && curl_easy_setopt(e, CURLOPT_BUFFERSIZE, static_cast<long>(kBufferBytes)) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT,
                                 static_cast<long>(settings.limits.connect.count())) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;  // threads, no SIGALRM
     // Closing must not wait for a name lookup still under way.
     ok = ok && curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK;
@@ -150,7 +130,7 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
         const bool followed = status >= 300 && status < 400 && transfer.locationSeen_;
         if (!interim && !followed) transfer.headerDone_ = true;
         transfer.locationSeen_ = false;
-    } else if (StartsWithNoCase(line, "location:")) {
+    } else if (text::StartsWithNoCase(line, "location:")) {
         transfer.locationSeen_ = true;
     }
     return length;

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/files/ScratchFile.h"
-#include "platform/net/UrlEscape.h"
+#include "platform/net/curl/CurlEasy.h"
 #include "platform/net/curl/CurlGlobal.h"
 #include "platform/text/Cp1251.h"
 
@@ -18,12 +18,6 @@ namespace net {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr long kMaxRedirects = 10;
-
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
 
 // What one transfer has seen so far; curl's callbacks fill it on the calling thread.
 struct Transfer {
@@ -100,27 +94,21 @@ private:
     // Why the download failed, or nothing when the file now holds the body.
     std::optional<std::string> Download(const std::string& url, const std::string& path) {
         if (!global_.ok()) return "libcurl could not be set up";
-        std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+        EasyHandle easy(curl_easy_init());
         if (!easy) return "libcurl could not be set up";
         files::ScratchFile scratch(text::PathFromCp1251(path));
         if (!scratch.is_open()) return "cannot create a scratch file beside " + path;
 
         Transfer transfer(limits_, scratch.file());
         char error[CURL_ERROR_SIZE] = {};
-        const std::string escaped = EscapeUrl(url);
         CURL* e = easy.get();
-        curl_easy_setopt(e, CURLOPT_URL, escaped.c_str());
+        if (!SetRequestBasics(e, url)) return "libcurl refused the request's settings";
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.total.count()));
         // Refuses an announced length over the bound before any byte is written.
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
                          static_cast<curl_off_t>(limits_.maxBodyBytes));
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM in a threaded program
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Melovia/0.1");
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeaderLine);
         curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);

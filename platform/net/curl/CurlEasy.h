@@ -1,0 +1,21 @@
+// A curl transfer handle, and what every request of ours asks of it: the
+// escaped URL, http and https only (redirects included), redirects followed
+// up to a bound, and no signals in a threaded program.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+
+namespace net {
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+// url is Windows-1251 text. False when curl refuses one of the settings.
+bool SetRequestBasics(CURL* easy, const std::string& url);
+
+}  // namespace net
