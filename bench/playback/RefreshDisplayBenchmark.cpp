@@ -3,6 +3,7 @@
 
 #include "app/Controls.h"
 #include "playback/DisplayRefresh.h"
+#include "tests/support/DisplayPictures.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -12,12 +13,7 @@ void RefreshDisplayTick(benchmark::State& state) {
     ScriptedGui& gui = t.gui;
     ScriptedAudio& audio = t.audio;
     AppState& app = t.app;
-    gui.CreatePicture(ui::TimeImage, 60, 15);
-    gui.CreatePicture(ui::VolumeImage, 117, 16);
-    gui.CreatePicture(ui::BarImage, 1, 15);
-    gui.CreatePicture(ui::SeekImage, 340, 2);
-    gui.CreatePicture(ui::VolumeTrackImage, 117, 16);
-    gui.CreatePicture(ui::KnobImage, 15, 16);
+    CreateDisplayPictures(gui);
 
     app.stream = audio.StreamCreateUrl("http://stream");
     ScriptedAudio::Stream& stream = audio.stream(app.stream);

@@ -4,6 +4,7 @@
 
 #include "app/Controls.h"
 #include "playback/DisplayRefresh.h"
+#include "tests/support/DisplayPictures.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -13,12 +14,7 @@ constexpr double kBytesPerSecond = 1000.0;
 class DisplayRedraw : public ::testing::Test, protected TestPlatform {
 protected:
     void SetUp() override {
-        gui.CreatePicture(ui::TimeImage, 60, 15);
-        gui.CreatePicture(ui::VolumeImage, 117, 16);
-        gui.CreatePicture(ui::BarImage, 1, 15);
-        gui.CreatePicture(ui::SeekImage, 340, 2);
-        gui.CreatePicture(ui::VolumeTrackImage, 117, 16);
-        gui.CreatePicture(ui::KnobImage, 15, 16);
+        CreateDisplayPictures(gui);
         app.stream = audio.StreamCreateUrl("http://stream");
         audio.stream(app.stream).bytesPerSecond = kBytesPerSecond;
         audio.stream(app.stream).length = static_cast<std::int64_t>(100 * kBytesPerSecond);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Controls.h"
+#include "tests/support/DisplayPictures.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -30,11 +31,7 @@ Rgb At(const gui::Picture& picture, int x, int y) {
 class DisplayRefresh : public ::testing::Test, protected TestPlatform {
 protected:
     void SetUp() override {
-        gui.CreatePicture(ui::TimeImage, 60, 15);
-        gui.CreatePicture(ui::VolumeImage, 117, 16);
-        gui.CreatePicture(ui::BarImage, 1, 15);
-        gui.CreatePicture(ui::SeekImage, 340, 2);
-        gui.CreatePicture(ui::VolumeTrackImage, 117, 16);
+        CreateDisplayPictures(gui);
         gui.PictureBuffer(ui::VolumeTrackImage).FillRectangle(0, 0, 117, 16, kTrack);
         // The knob: its left column opaque, the rest see-through.
         gui::Picture& knob = gui.PictureBuffer(ui::KnobImage) = gui::Picture(15, 16);
