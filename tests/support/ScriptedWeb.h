@@ -1,21 +1,12 @@
-// An in-memory HTTP layer for tests: URLs map to bodies; any other URL fails
-// and leaves the target file untouched.
+// An in-memory search page download for tests.
 #pragma once
 
-#include <map>
-#include <string>
-#include <vector>
-
 #include "platform/net/Web.h"
+#include "tests/support/ServedBodies.h"
 
-class ScriptedWeb : public net::Web {
+class ScriptedWeb : public net::Web, public ServedBodies {
 public:
-    void Serve(const std::string& url, std::string body) { bodies_[url] = std::move(body); }
-    const std::vector<std::string>& requests() const { return requests_; }
-
-    bool DownloadToFile(const std::string& url, const std::string& path) override;
-
-private:
-    std::map<std::string, std::string> bodies_;
-    std::vector<std::string> requests_;
+    bool DownloadToFile(const std::string& url, const std::string& path) override {
+        return Fetch(url, path);
+    }
 };

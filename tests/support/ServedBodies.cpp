@@ -1,10 +1,10 @@
-#include "tests/support/ScriptedWeb.h"
+#include "tests/support/ServedBodies.h"
 
 #include <fstream>
 
 #include "platform/text/Cp1251.h"
 
-bool ScriptedWeb::DownloadToFile(const std::string& url, const std::string& path) {
+bool ServedBodies::Fetch(const std::string& url, const std::string& path) {
     requests_.push_back(url);
     const auto found = bodies_.find(url);
     if (found == bodies_.end()) return false;
