@@ -13,7 +13,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/net/curl/CurlGlobal.h"
 #include "platform/net/curl/CurlMulti.h"
 #include "platform/net/curl/CurlTransfer.h"
 
@@ -48,8 +47,8 @@ public:
     }
 
 private:
-    // Keeps curl set up from start-up on, so the worker does not do it first.
-    CurlGlobal global_;
+    // The session's multi handle sets curl up on the worker (curl's set-up is
+    // thread-safe in the versions we build with), so start-up does not pay for it.
     CurlLimits limits_;
 };
 

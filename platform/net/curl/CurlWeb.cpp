@@ -93,7 +93,10 @@ public:
 private:
     // Why the download failed, or nothing when the file now holds the body.
     std::optional<std::string> Download(const std::string& url, const std::string& path) {
-        if (!global_.ok()) return "libcurl could not be set up";
+        // Set up on the first search, not at start-up: a player of local files
+        // never pays for the TLS library's set-up.
+        if (!global_) global_.emplace();
+        if (!global_->ok()) return "libcurl could not be set up";
         EasyHandle easy(curl_easy_init());
         if (!easy) return "libcurl could not be set up";
         files::ScratchFile scratch(text::PathFromCp1251(path));
@@ -133,7 +136,7 @@ private:
     }
 
     const WebLimits limits_;
-    CurlGlobal global_;
+    std::optional<CurlGlobal> global_;
 };
 
 }  // namespace
