@@ -51,6 +51,8 @@ void AnswerDrag(QDropEvent* event) {
 
 WindowWidget::WindowWidget(int number, EventQueue& queue) : number_(number), queue_(queue) {
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    // paintEvent covers every pixel it is asked for; Qt's own fill beneath would be wasted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
 
@@ -64,12 +66,28 @@ void WindowWidget::SetBackground(const QImage& tile) {
     update();
 }
 
+void WindowWidget::RepaintPictureArea(const QRect& area) {
+    if (staleArea_.contains(area)) return;  // already asked for
+    // One rectangle around all of them: Qt would paint and send each part apart.
+    staleArea_ = staleArea_.united(area);
+    update(staleArea_);
+}
+
 void WindowWidget::paintEvent(QPaintEvent* event) {
+    if (event->region().contains(staleArea_)) staleArea_ = QRect();
     QPainter painter(this);
     const QRect area = event->rect();
-    if (colour_.isValid()) painter.fillRect(area, colour_);
+    painter.fillRect(area, colour_.isValid() ? colour_ : palette().color(QPalette::Window));
     // Tiled from the client area's top-left corner, whatever part is repainted.
     if (!tile_.isNull()) painter.drawTiledPixmap(area, tile_, area.topLeft());
+    // Children in creation order: a later picture lies over an earlier one.
+    for (QObject* child : children()) {
+        const auto* picture = dynamic_cast<const PictureWidget*>(child);
+        if (picture == nullptr || picture->isHidden() || picture->image().isNull() ||
+            !picture->geometry().intersects(area))
+            continue;
+        painter.drawImage(picture->pos(), picture->image());
+    }
 }
 
 void WindowWidget::changeEvent(QEvent* event) {
@@ -108,16 +126,25 @@ void WindowWidget::dropEvent(QDropEvent* event) {
 }
 
 PictureWidget::PictureWidget(ControlIdentity identity, QWidget* parent)
-    : QWidget(parent), clicks_(identity) {}
+    : QWidget(parent), clicks_(identity), paintingWindow_(dynamic_cast<WindowWidget*>(parent)) {}
+
+void PictureWidget::Repaint(const QRect& before, bool opaque) {
+    if (paintingWindow_ != nullptr) {
+        paintingWindow_->RepaintPictureArea(before.united(geometry()));
+        return;
+    }
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    update();
+}
 
 void PictureWidget::SetImage(QImage image) {
     // The display sets every picture anew each tick; most do not change, and
     // repainting them all would keep the window system busy for nothing.
     if (image == image_) return;
     image_ = std::move(image);
-    setAttribute(Qt::WA_OpaquePaintEvent, !image_.hasAlphaChannel() || IsOpaque(image_));
+    const QRect before = geometry();
     if (size() != image_.size()) resize(image_.size());
-    update();
+    Repaint(before, paintingWindow_ == nullptr && (!image_.hasAlphaChannel() || IsOpaque(image_)));
 }
 
 void PictureWidget::ShowPicture(const Picture& picture) {
@@ -148,9 +175,9 @@ void PictureWidget::ShowPicture(const Picture& picture) {
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
         for (int x = 0; x < width; ++x) line[x] = pixel(source[y * width + x]);
     }
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    const QRect before = geometry();
     if (size() != image_.size()) resize(image_.size());
-    update();
+    Repaint(before, true);
 }
 
 void PictureWidget::SetAccessibleValue(int value, int minimum, int maximum) {
@@ -164,7 +191,7 @@ void PictureWidget::SetAccessibleValue(int value, int minimum, int maximum) {
 }
 
 void PictureWidget::paintEvent(QPaintEvent*) {
-    if (image_.isNull()) return;
+    if (paintingWindow_ != nullptr || image_.isNull()) return;
     QPainter painter(this);
     painter.drawImage(0, 0, image_);
 }

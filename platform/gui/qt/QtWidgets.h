@@ -16,6 +16,11 @@ namespace gui::qt {
 
 // A top-level window: fixed client size, colour with a tiled picture over it,
 // close requests and file drops reported instead of acted on.
+//
+// The picture controls placed directly on the window are painted by it, in one
+// pass in their creation order, beneath its other controls: a display tick that
+// changes ninety small pictures costs one painter and one transfer to the
+// display instead of ninety.
 class WindowWidget : public QWidget {
 public:
     WindowWidget(int number, EventQueue& queue);
@@ -24,6 +29,8 @@ public:
     void SetBackground(const QImage& tile);
     // Called when the window comes back from being minimised.
     void OnRestored(std::function<void()> restored) { restored_ = std::move(restored); }
+    // A picture it paints changed within area (window coordinates).
+    void RepaintPictureArea(const QRect& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +46,8 @@ private:
     QColor colour_;
     QPixmap tile_;
     std::function<void()> restored_;
+    // What the next paint must cover, as one rectangle.
+    QRect staleArea_;
 };
 
 // The mouse events of a picture control or the list as the program's clicks:
@@ -56,8 +65,10 @@ private:
     bool rightDoubleClickPending_ = false;
 };
 
-// Shows a copy of a picture with its transparency and takes its size. A copy
-// without a transparent pixel covers the widget, so nothing is painted beneath.
+// Shows a copy of a picture with its transparency and takes its size. On a
+// window the window paints the copy; elsewhere the widget paints it itself, and
+// a copy without a transparent pixel covers the widget, so nothing is painted
+// beneath.
 class PictureWidget : public QWidget {
 public:
     struct Accessibility {
@@ -83,9 +94,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Asks for the copy to be painted again; before is where it lay until now.
+    void Repaint(const QRect& before, bool opaque);
+
     ClickReporter clicks_;
     QImage image_;
     Accessibility accessibility_;
+    WindowWidget* paintingWindow_;
 };
 
 // A tab panel whose tab strip has a fixed height, so a container can cut it

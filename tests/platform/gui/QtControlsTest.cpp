@@ -98,29 +98,53 @@ TEST_F(QtControlsTest, PictureControlTakesTheSizeOfEachPictureSetIntoIt) {
               QColor(200, 10, 10));
 }
 
-// Nothing is painted beneath a picture that covers its control, and a picture
-// not drawn on since it was shown is not converted or repainted again.
-TEST_F(QtControlsTest, PictureControlIsOpaqueOnlyWithoutTransparentPixels) {
+// A window paints the pictures placed on it over its own background, later ones
+// over earlier ones; elsewhere a picture without transparent pixels covers its
+// control, so nothing is painted beneath. A picture not drawn on since it was
+// shown is not converted again.
+TEST_F(QtControlsTest, PicturesShowTheirPixelsAndTheirTransparencyOverWhatLiesBeneath) {
     OpenShownWindow();
+    gui.SetWindowColour(0, {16, 16, 16});
     Create(23, ControlKind::PictureBox, 0, 10, 10, 0, 0);
+    Create(24, ControlKind::PictureBox, 0, 11, 10, 0, 0);  // over 23's right half
     auto* widget = static_cast<gui::qt::PictureWidget*>(Widget(23));
     gui.CreatePicture(5, 3, 3);
+    gui.PictureBuffer(5).FillRectangle(0, 0, 3, 3, {1, 2, 3});
     gui.SetControlPicture(23, 5);
-    EXPECT_TRUE(widget->testAttribute(Qt::WA_OpaquePaintEvent));
     const qint64 shownKey = widget->image().cacheKey();
     gui.SetControlPicture(23, 5);
     EXPECT_EQ(widget->image().cacheKey(), shownKey);
+    gui.CreatePicture(6, 2, 1);
+    gui.PictureBuffer(6).Set(0, 0, {200, 0, 0, 255});
+    gui.PictureBuffer(6).Set(1, 0, {255, 0, 0, 128});
+    gui.SetControlPicture(24, 6);
+    // What the window shows once its pending paint has run, not a fresh rendering.
+    const auto shot = [this] {
+        QCoreApplication::processEvents();
+        return Widget(0)->screen()->grabWindow(Widget(0)->winId()).toImage();
+    };
+    EXPECT_EQ(shot().pixelColor(10, 10), QColor(1, 2, 3));
+    EXPECT_EQ(shot().pixelColor(11, 10), QColor(200, 0, 0));
+    EXPECT_EQ(shot().pixelColor(11, 11), QColor(1, 2, 3));
+    const QColor blended = shot().pixelColor(12, 10);  // half red over the picture beneath
+    EXPECT_NEAR(blended.red(), 128, 1);
+    EXPECT_NEAR(blended.blue(), 1, 1);
 
-    gui.PictureBuffer(5).Set(1, 1, {255, 0, 0, 128});
+    // Changed and handed over again, the window shows the new pixels.
+    gui.PictureBuffer(5).Set(0, 0, {9, 9, 9, 255});
     gui.SetControlPicture(23, 5);
-    EXPECT_FALSE(widget->testAttribute(Qt::WA_OpaquePaintEvent));
-    EXPECT_EQ(widget->image().pixelColor(1, 1), QColor(255, 0, 0, 128));
-    EXPECT_EQ(widget->image().pixelColor(0, 0), QColor(0, 0, 0));
+    EXPECT_EQ(shot().pixelColor(10, 10), QColor(9, 9, 9));
 
-    gui.PictureBuffer(5).FillRectangle(0, 0, 3, 3, {1, 2, 3});
-    gui.SetControlPicture(23, 5);
-    EXPECT_TRUE(widget->testAttribute(Qt::WA_OpaquePaintEvent));
-    EXPECT_EQ(widget->image().pixelColor(1, 1), QColor(1, 2, 3));
+    // A picture inside a container paints itself.
+    Create(30, ControlKind::Container, 0, 100, 100, 50, 50);
+    Create(31, ControlKind::PictureBox, 30, 0, 0, 0, 0);
+    auto* inside = static_cast<gui::qt::PictureWidget*>(Widget(31));
+    gui.SetControlPicture(31, 5);
+    EXPECT_TRUE(inside->testAttribute(Qt::WA_OpaquePaintEvent));
+    gui.SetControlPicture(31, 6);
+    EXPECT_FALSE(inside->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(inside->image().pixelColor(1, 0), QColor(255, 0, 0, 128));
+    EXPECT_EQ(shot().pixelColor(100, 100), QColor(200, 0, 0));
 }
 
 // One picture serves many controls: each keeps what was drawn for it.
