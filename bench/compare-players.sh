@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# The whole player against mpv on the same minute of MP3: CPU time (user+sys)
-# and peak memory of each, playing the file to its end.
+# The whole player against its peers on the same minute of MP3, interleaved:
+# Audacious in its GTK and its Qt interface (spectrum analyser on, SDL's dummy
+# audio driver) and mpv (no display, null output). For each: CPU time
+# (user+sys) while the file plays, the X server's CPU meanwhile, peak memory,
+# and the time from process start to its window mapped (start-up-time, told by
+# the X server, median of three starts after one unmeasured).
 #
 # The player runs under Xvfb with the silent output and is driven like a user:
 # a click on the Local button, the file's path typed into the file dialog,
 # Enter. Its process is read from /proc from the moment the file starts (the
 # window title changes) until it has played the file through (the title moves
-# on to the one other file in the folder). mpv runs under /usr/bin/time -v.
+# on to the one other file in the folder). Audacious starts playing the file
+# itself and quits when it ends; it is read from /proc from its window shown
+# and under /usr/bin/time -v. mpv runs under /usr/bin/time -v.
 #
 #   bench/compare-players.sh [RUNS]        (default 3; RUNS of each player)
 #
@@ -25,6 +31,8 @@ ticks_per_second=$(getconf CLK_TCK)
 # Measurement tools, not the project's own dependencies.
 missing=()
 command -v mpv > /dev/null || missing+=(mpv)
+command -v audacious > /dev/null || missing+=(audacious)
+[ -e /usr/lib/x86_64-linux-gnu/audacious/Visualization/cairo-spectrum.so ] || missing+=(audacious-plugins)
 command -v xdotool > /dev/null || missing+=(xdotool)
 command -v Xvfb > /dev/null || missing+=(xvfb)
 command -v xwd > /dev/null || missing+=(x11-apps)
@@ -39,14 +47,15 @@ fi
 
 player=${PLAYER:-$build/app/melovia}
 maker=$build/bench/make-minute-mp3
+stopwatch=$build/bench/startup/start-up-time
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 fi
-targets=(make-minute-mp3)
+targets=(make-minute-mp3 start-up-time)
 [ -n "${PLAYER:-}" ] || targets+=(melovia)
 if ! cmake --build "$build" -j2 --target "${targets[@]}" > "$build/compare-players-build.log" 2>&1; then
     # Someone's half-done change must not stop a measurement of the last good build.
-    if [ ! -x "$player" ] || [ ! -x "$maker" ]; then cat "$build/compare-players-build.log"; exit 1; fi
+    if [ ! -x "$player" ] || [ ! -x "$maker" ] || [ ! -x "$stopwatch" ]; then cat "$build/compare-players-build.log"; exit 1; fi
     echo "Build failed (see $build/compare-players-build.log); measuring the binaries already built."
 fi
 
@@ -107,16 +116,22 @@ free_display() {
     return 1
 }
 
-# One run of the player, into idle click_cpu start_cpu end_cpu peak played xvfb_cpu
-# (CPU in clock ticks). It runs in this shell so the trap sees what it starts.
-measure_player() {
-    local display xvfb pid x y t_start t_end
+# A fresh X server for one run, into xvfb and DISPLAY.
+start_display() {
+    local display
     display=$(free_display) || fail "No free X display."
     Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
     xvfb=$!
     started+=("$xvfb")
     export DISPLAY=":$display"
     wait_for 10 xdotool getdisplaygeometry > /dev/null 2>&1 || fail "Xvfb did not start."
+}
+
+# One run of the player, into idle click_cpu start_cpu end_cpu peak played xvfb_cpu
+# (CPU in clock ticks). It runs in this shell so the trap sees what it starts.
+measure_player() {
+    local pid x y t_start t_end
+    start_display
 
     (cd "$work" && TMPDIR=$work/tmp MELOVIA_AUDIO_OUTPUT=silent exec "$player") \
         > "$work/player.log" 2>&1 &
@@ -173,6 +188,65 @@ measure_player() {
     stop_started
 }
 
+# A configuration folder for Audacious in toolkit $1 (gtk or qt): a headless
+# first run writes the plugin list, then only the SDL output, that toolkit's
+# interface and its spectrum analyser are enabled.
+audacious_config() {
+    local config=$work/audacious-$1 interface analyser
+    [ -f "$config/audacious/plugin-registry" ] && { echo "$config"; return; }
+    mkdir -p "$config"
+    XDG_CONFIG_HOME=$config XDG_DATA_HOME=$config timeout -s INT 5 audacious -H > /dev/null 2>&1 || true
+    [ -f "$config/audacious/plugin-registry" ] || fail "Audacious wrote no plugin list."
+    if [ "$1" = gtk ]; then interface=gtkui.so analyser=cairo-spectrum.so; else interface=qtui.so analyser=qt-spectrum.so; fi
+    awk -v want="/sdlout.so /$interface /$analyser" '
+        BEGIN { n = split(want, w, " ") }
+        /^(output|iface|vis) / { choice = 1; keep = 0; for (i = 1; i <= n; i++) if (index($2, w[i])) keep = 1; print; next }
+        /^[a-z]+ \// { choice = 0 }
+        /^enabled / && choice { print "enabled " keep; next }
+        { print }' "$config/audacious/plugin-registry" > "$config/registry.new"
+    mv "$config/registry.new" "$config/audacious/plugin-registry"
+    echo "$config"
+}
+
+toolkit_flag() { if [ "$1" = gtk ]; then echo -G; else echo -Q; fi; }
+
+# One run of Audacious in toolkit $1, into aud_playing (seconds of CPU from its
+# window shown to its end) aud_peak (kB) aud_xvfb (seconds).
+measure_audacious() {
+    local config timer pid at_shown xvfb_from
+    config=$(audacious_config "$1")
+    start_display
+    XDG_CONFIG_HOME=$config XDG_DATA_HOME=$config SDL_AUDIODRIVER=dummy \
+        /usr/bin/time -v -o "$work/audacious-time.txt" audacious "$(toolkit_flag "$1")" -p -q "$track" \
+        > "$work/audacious.log" 2>&1 &
+    timer=$!
+    started+=("$timer")
+    audacious_pid() { pid=$(pgrep -P "$timer" -x audacious) && [ -n "$pid" ]; }
+    wait_for 10 audacious_pid || fail "Audacious did not start (see $work/audacious.log)."
+    playing_window() { [ -n "$(xdotool search --onlyvisible --pid "$pid" --name minute 2> /dev/null | head -1)" ]; }
+    wait_for 20 playing_window || fail "Audacious showed no window playing the file."
+    at_shown=$(cpu_ticks "$pid")
+    xvfb_from=$(cpu_ticks "$xvfb")
+    screenshot "audacious-$1"
+    wait_for $((track_seconds + 20)) bash -c "! kill -0 $pid 2> /dev/null" || fail "Audacious did not end with the file."
+    aud_xvfb=$(seconds_of $(($(cpu_ticks "$xvfb") - xvfb_from)))
+    wait "$timer" 2> /dev/null || true
+    awk -F': ' -v shown="$(seconds_of "$at_shown")" '
+        /User time/ {u = $2} /System time/ {s = $2} /Maximum resident/ {m = $2}
+        END {printf "%.2f %d\n", u + s - shown, m}' "$work/audacious-time.txt" > "$work/audacious-figures.txt"
+    read -r aud_playing aud_peak < "$work/audacious-figures.txt"
+    stop_started
+}
+
+# Milliseconds from process start to the window mapped of the command after
+# it, into start_ms: the median of three starts on a fresh X server.
+measure_start_up() {
+    start_display
+    "$stopwatch" 1 "$@" > /dev/null 2>&1 || fail "No window mapped: $*"
+    start_ms=$("$stopwatch" 3 "$@" 2> /dev/null | awk '/^median:/ {print $2}')
+    stop_started
+}
+
 # One run of mpv, into mpv_cpu (seconds) mpv_peak (kB) mpv_elapsed (seconds).
 measure_mpv() {
     /usr/bin/time -v -o "$work/mpv-time.txt" mpv --no-config --no-video --ao=null --really-quiet "$track" \
@@ -186,30 +260,39 @@ measure_mpv() {
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-printf '%-4s | %-48s | %s\n' run "player: idle/${idle_seconds}s total since-click playing peak  played" \
-    "mpv: cpu peak elapsed"
+# CPU s while playing, Xvfb CPU s meanwhile, peak kB, start to window mapped ms.
+printf '%-4s | %-32s | %-32s | %-32s | %s\n' run Melovia "Audacious GTK" "Audacious Qt" "mpv: cpu peak"
 : > "$work/results.txt"
 for run in $(seq "$runs"); do
     measure_player
+    measure_start_up env -C "$work" TMPDIR="$work/tmp" MELOVIA_AUDIO_OUTPUT=silent "$player"
+    mine="$(seconds_of $((end_cpu - start_cpu))) $(seconds_of "$xvfb_cpu") $peak $start_ms"
+    for toolkit in gtk qt; do
+        measure_audacious "$toolkit"
+        config=$(audacious_config "$toolkit")
+        measure_start_up env XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$config" SDL_AUDIODRIVER=dummy \
+            audacious "$(toolkit_flag "$toolkit")"
+        printf -v "$toolkit" '%s' "$aud_playing $aud_xvfb $aud_peak $start_ms"
+    done
     measure_mpv
-    total=$(seconds_of "$end_cpu")
-    since_click=$(seconds_of $((end_cpu - click_cpu)))
-    playing=$(seconds_of $((end_cpu - start_cpu)))
-    printf '%-4s | %5ss %6ss %6ss %6ss %6d kB %6ss | %5ss %6d kB %6ss  (Xvfb %ss)\n' "$run" \
-        "$(seconds_of "$idle")" "$total" "$since_click" "$playing" "$peak" "$played" \
-        "$mpv_cpu" "$mpv_peak" "$mpv_elapsed" "$(seconds_of "$xvfb_cpu")"
-    echo "$(seconds_of "$idle") $total $since_click $playing $peak $played $mpv_cpu $mpv_peak" >> "$work/results.txt"
+    printf '%-4s | %5ss %5ss %7d kB %6sms | %5ss %5ss %7d kB %6sms | %5ss %5ss %7d kB %6sms | %5ss %7d kB\n' \
+        "$run" $mine $gtk $qt "$mpv_cpu" "$mpv_peak"
+    echo "$mine $gtk $qt $mpv_cpu $mpv_peak $(seconds_of "$idle") $played" >> "$work/results.txt"
 done
 
 column_median() { awk -v c="$1" '{print $c}' "$work/results.txt" | median; }
-idle_m=$(column_median 1) total_m=$(column_median 2) click_m=$(column_median 3) playing_m=$(column_median 4)
-peak_m=$(column_median 5) mpv_cpu_m=$(column_median 7) mpv_peak_m=$(column_median 8)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.1f", a / b; else print "n/a"}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}'; }
+cpu=$(column_median 1) xvfb_m=$(column_median 2) peak_m=$(column_median 3) shown_m=$(column_median 4)
+gtk_cpu=$(column_median 5) gtk_xvfb=$(column_median 6) gtk_peak=$(column_median 7) gtk_shown=$(column_median 8)
+qt_cpu=$(column_median 9) qt_xvfb=$(column_median 10) qt_peak=$(column_median 11) qt_shown=$(column_median 12)
+mpv_cpu_m=$(column_median 13) mpv_peak_m=$(column_median 14) idle_m=$(column_median 15)
 echo
-echo "Medians of $runs runs (${track_seconds} s MP3 played to its end):"
-echo "  player CPU: ${total_m} s in all, ${click_m} s from the click on (start-up and idle taken off)," \
-    "${playing_m} s while the file played; idle ${idle_m} s per ${idle_seconds} s"
-echo "  player peak memory (VmHWM): ${peak_m} kB"
-echo "  mpv CPU: ${mpv_cpu_m} s, peak memory (max RSS): ${mpv_peak_m} kB"
-echo "  player/mpv CPU: $(ratio "$click_m" "$mpv_cpu_m") (from the click), $(ratio "$total_m" "$mpv_cpu_m") (in all);" \
-    "memory: $(ratio "$peak_m" "$mpv_peak_m")"
+echo "Medians of $runs runs (${track_seconds} s MP3; Melovia idle ${idle_m} s CPU per ${idle_seconds} s):"
+echo "  CPU while playing: Melovia ${cpu} s, Audacious GTK ${gtk_cpu} s, Qt ${qt_cpu} s, mpv ${mpv_cpu_m} s (all of it)"
+echo "    Melovia / Audacious GTK: $(ratio "$cpu" "$gtk_cpu")   (goal <= 1.0)"
+echo "  Xvfb CPU meanwhile: Melovia ${xvfb_m} s, Audacious GTK ${gtk_xvfb} s, Qt ${qt_xvfb} s"
+echo "    Melovia / Audacious GTK: $(ratio "$xvfb_m" "$gtk_xvfb")   (goal <= 1.0)"
+echo "  Peak memory: Melovia ${peak_m} kB, Audacious GTK ${gtk_peak} kB, Qt ${qt_peak} kB, mpv ${mpv_peak_m} kB"
+echo "    Melovia / Audacious Qt: $(ratio "$peak_m" "$qt_peak")   (goal <= 0.6)"
+echo "  Start to window mapped: Melovia ${shown_m} ms, Audacious GTK ${gtk_shown} ms, Qt ${qt_shown} ms"
+echo "    Melovia / Audacious Qt: $(ratio "$shown_m" "$qt_shown")   (goal <= 0.5)"

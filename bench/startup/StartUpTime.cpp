@@ -1,7 +1,7 @@
 // From process start to the first top-level window mapped, as a user sees it:
 // the X server tells us of the map, so no polling blurs the figure.
 //
-//   start-up-time PROGRAM [RUNS]   (DISPLAY must name a running X server)
+//   start-up-time RUNS PROGRAM [ARG...]   (DISPLAY must name a running X server)
 //
 // Prints each run in milliseconds and the median. The program is ended with
 // SIGTERM as soon as its window is mapped.
@@ -48,11 +48,16 @@ struct Child {
     }
 };
 
-std::optional<double> OneRun(xcb_connection_t* c, char* program) {
+// command is the program (looked up in PATH) and its arguments, ending in nullptr.
+std::optional<double> OneRun(xcb_connection_t* c, char** command) {
+    // What the last run's other windows did is still queued: a round trip
+    // brings all of it in, and it is dropped.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    while (xcb_generic_event_t* stale = xcb_poll_for_event(c)) std::free(stale);
     const Clock::time_point start = Clock::now();
     Child child;
-    char* argv[] = {program, nullptr};
-    if (posix_spawn(&child.pid, program, nullptr, nullptr, argv, environ) != 0) return std::nullopt;
+    if (posix_spawnp(&child.pid, command[0], nullptr, nullptr, command, environ) != 0)
+        return std::nullopt;
     const int fd = xcb_get_file_descriptor(c);
     while (Clock::now() - start < kDeadline) {
         while (xcb_generic_event_t* raw = xcb_poll_for_event(c)) {
@@ -72,11 +77,11 @@ std::optional<double> OneRun(xcb_connection_t* c, char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [RUNS]\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s RUNS PROGRAM [ARG...]\n", argv[0]);
         return 2;
     }
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int runs = std::max(1, std::atoi(argv[1]));
     Connection x;
     if (xcb_connection_has_error(x.c)) {
         std::fprintf(stderr, "no X server at DISPLAY\n");
@@ -89,7 +94,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        const std::optional<double> ms = OneRun(x.c, argv[1]);
+        const std::optional<double> ms = OneRun(x.c, argv + 2);
         if (!ms) {
             std::fprintf(stderr, "run %d: no window mapped\n", i + 1);
             return 1;

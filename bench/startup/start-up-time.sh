@@ -22,5 +22,5 @@ trap 'kill -TERM $xvfb 2> /dev/null || true; wait $xvfb 2> /dev/null || true' EX
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
 # One start unmeasured, so every measured one finds the files in the page cache.
-DISPLAY=$display MELOVIA_AUDIO_OUTPUT=silent "$build/bench/startup/start-up-time" "$build/app/melovia" 1 > /dev/null
-DISPLAY=$display MELOVIA_AUDIO_OUTPUT=silent "$build/bench/startup/start-up-time" "$build/app/melovia" "$runs"
+DISPLAY=$display MELOVIA_AUDIO_OUTPUT=silent "$build/bench/startup/start-up-time" 1 "$build/app/melovia" > /dev/null
+DISPLAY=$display MELOVIA_AUDIO_OUTPUT=silent "$build/bench/startup/start-up-time" "$runs" "$build/app/melovia"
