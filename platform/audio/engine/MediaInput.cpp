@@ -1,5 +1,6 @@
 #include "platform/audio/engine/MediaInput.h"
 
+#include "platform/audio/engine/EvidentFormat.h"
 #include "platform/audio/engine/HttpSource.h"
 #include "platform/text/AsciiText.h"
 
@@ -57,18 +58,31 @@ bool IsHttpUrl(const std::string& url) {
     return text::StartsWithNoCase(url, "http://") || text::StartsWithNoCase(url, "https://");
 }
 
-FormatContextPtr OpenMediaFile(const std::filesystem::path& path, std::string& error) {
+namespace {
+
+FormatContextPtr OpenMediaFileAs(const std::filesystem::path& path, const AVInputFormat* format,
+                                 std::string& error) {
     AVFormatContext* context = nullptr;
     DictionaryFreer options;
     // A local file may be a playlist or manifest too; keep it to local files.
     av_dict_set(&options.dictionary, "protocol_whitelist", "file", 0);
     const int opened =
-        avformat_open_input(&context, path.string().c_str(), nullptr, &options.dictionary);
+        avformat_open_input(&context, path.string().c_str(), format, &options.dictionary);
     if (opened < 0) {
         error = FfmpegErrorText(opened);
         return nullptr;
     }
     return FindStreams(context, error);
+}
+
+}  // namespace
+
+FormatContextPtr OpenMediaFile(const std::filesystem::path& path, std::string& error) {
+    if (const AVInputFormat* evident = EvidentFormat(path)) {
+        if (FormatContextPtr opened = OpenMediaFileAs(path, evident, error)) return opened;
+    }
+    // Whatever the head seemed to say, every demuxer gets its say.
+    return OpenMediaFileAs(path, nullptr, error);
 }
 
 FormatContextPtr OpenMediaUrl(const std::string& url, NetworkGuard& guard,

@@ -255,6 +255,25 @@ TEST_F(FileStreamTest, DamagedFilesFailOrPlayWhatTheyHave) {
     EXPECT_EQ(0u, engine_->StreamCreateFile((folder_ / "missing.wav").string()));
 }
 
+// The name's extension says nothing: what the file holds decides.
+TEST_F(FileStreamTest, OpensWhatAFileHoldsWhateverItsName) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"mp3-named.wav", SineMp3({.seconds = 1.0})},
+        {"wav-named.mp3", SineWav({.seconds = 1.0})},
+        {"flac-named.mp3", SineEncoded({.seconds = 1.0}, "flac", "flac")},
+    };
+    for (const auto& c : cases) {
+        if (c.bytes.empty()) continue;  // encoder missing
+        const Handle h = Open(c.name, c.bytes);
+        ASSERT_NE(0u, h) << c.name;
+        EXPECT_NEAR(1.0, engine_->ChannelBytes2Seconds(h, engine_->ChannelGetLength(h)), 0.1) << c.name;
+        engine_->StreamFree(h);
+    }
+}
+
 TEST_F(FileStreamTest, OpensWindows1251FileNames) {
     const std::string name = "Песня №1.wav"_cp1251;
     WriteFile(text::PathFromCp1251((folder_.path().string() + "/") + name), SineWav({.seconds = 0.2}));
