@@ -126,7 +126,10 @@ void WindowWidget::dropEvent(QDropEvent* event) {
 }
 
 PictureWidget::PictureWidget(ControlIdentity identity, QWidget* parent)
-    : QWidget(parent), clicks_(identity), paintingWindow_(dynamic_cast<WindowWidget*>(parent)) {}
+    : QWidget(parent), clicks_(identity), paintingWindow_(dynamic_cast<WindowWidget*>(parent)) {
+    // Qt would still hand each one a paint event of its own, for nothing.
+    if (paintingWindow_ != nullptr) setUpdatesEnabled(false);
+}
 
 void PictureWidget::Repaint(const QRect& before, bool opaque) {
     if (paintingWindow_ != nullptr) {
