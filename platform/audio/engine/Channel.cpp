@@ -39,7 +39,7 @@ void Channel::DecodeLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] {
-            return stopping_ || pendingSeek_ >= 0 || (!endOfInput_ && queuedFrames_ < queueCapacity_);
+            return stopping_ || pendingSeek_ >= 0 || (!endOfInput_ && queuedFrames_ < refillBelow_);
         });
         if (stopping_) return;
         const std::uint64_t epoch = epoch_;
@@ -66,6 +66,7 @@ void Channel::DecodeLoop() {
             rebase_ = false;
         }
         queuedFrames_ += static_cast<std::int64_t>(chunk.samples.size() / 2);
+        refillBelow_ = queuedFrames_ >= queueCapacity_ ? queueCapacity_ / 2 : queueCapacity_;
         queue_.push_back(std::move(chunk));
         chunk = PcmChunk{};
     }
@@ -203,7 +204,7 @@ void Channel::MixInto(float* mix, int frames, std::int64_t firstFrame) {
     queuedFrames_ -= take;
     history_.AddBlock(firstFrame, take, sourceFrame, mono_.data());
     if (network_ && queuedFrames_ == 0 && !endOfInput_) starving_ = true;
-    wake_.notify_all();
+    if (queuedFrames_ < refillBelow_) wake_.notify_all();
 }
 
 }  // namespace audio

@@ -67,6 +67,9 @@ private:
     std::deque<PcmChunk> queue_;
     std::size_t frontOffset_ = 0;  // frames of queue_.front() already mixed
     std::int64_t queuedFrames_ = 0;
+    // The queue is topped up in bursts: from below half full until full, so
+    // the decode thread wakes about twice a second instead of once a block.
+    std::int64_t refillBelow_ = queueCapacity_;
     bool endOfInput_ = false;      // the decoder ended or failed; the queue is all that is left
     bool starving_ = true;         // a network stream waiting for data
     std::int64_t pendingSeek_ = -1;
