@@ -12,7 +12,8 @@
 # window title changes) until it has played the file through (the title moves
 # on to the one other file in the folder). Audacious starts playing the file
 # itself and quits when it ends; it is read from /proc from its window shown
-# and under /usr/bin/time -v. mpv runs under /usr/bin/time -v.
+# until it quits, its peak memory from /usr/bin/time -v. Both players' windows
+# are watched the same way meanwhile. mpv runs under /usr/bin/time -v.
 #
 #   bench/compare-players.sh [RUNS]        (default 3; RUNS of each player)
 #
@@ -108,6 +109,20 @@ wait_for() {
     done
 }
 
+# While a player plays it is watched the same way whoever it is: its window's
+# title read every half second (into title), so the X server's figure carries
+# the same load for each. Waits up to $2 seconds for the command after it.
+watch_title() {
+    local window=$1 deadline
+    deadline=$(awk -v n="$(now)" -v s="$2" 'BEGIN {printf "%.3f", n + s}')
+    shift 2
+    until "$@"; do
+        awk -v n="$(now)" -v d="$deadline" 'BEGIN {exit !(n > d)}' && return 1
+        sleep 0.5
+        title=$(xdotool getwindowname "$window" 2> /dev/null) || true
+    done
+}
+
 free_display() {
     local d
     for d in $(seq 90 199); do
@@ -172,6 +187,7 @@ measure_player() {
     xdotool key Return
 
     title_is() { title=$(xdotool getwindowname "$window" 2> /dev/null) && [[ $title == $1* ]]; }
+    title_was() { [[ $title == $1* ]]; }
     wait_for 10 title_is minute.mp3 || fail "The player did not start the file (title: $title)."
     t_start=$(now)
     start_cpu=$(cpu_ticks "$pid")
@@ -179,7 +195,7 @@ measure_player() {
     local xvfb_from
     xvfb_from=$(cpu_ticks "$xvfb")
 
-    wait_for $((track_seconds + 20)) title_is next.mp3 || fail "The minute did not end (title: $title)."
+    watch_title "$window" $((track_seconds + 20)) title_was next.mp3 || fail "The minute did not end (title: $title)."
     t_end=$(now)
     end_cpu=$(cpu_ticks "$pid")
     peak=$(peak_kb "$pid")
@@ -211,7 +227,7 @@ audacious_config() {
 toolkit_flag() { if [ "$1" = gtk ]; then echo -G; else echo -Q; fi; }
 
 # One run of Audacious in toolkit $1, into aud_playing (seconds of CPU from its
-# window shown to its end) aud_peak (kB) aud_xvfb (seconds).
+# window shown to the file's end) aud_peak (kB) aud_xvfb (seconds).
 measure_audacious() {
     local config timer pid at_shown xvfb_from
     config=$(audacious_config "$1")
@@ -223,18 +239,25 @@ measure_audacious() {
     started+=("$timer")
     audacious_pid() { pid=$(pgrep -P "$timer" -x audacious) && [ -n "$pid" ]; }
     wait_for 10 audacious_pid || fail "Audacious did not start (see $work/audacious.log)."
-    playing_window() { [ -n "$(xdotool search --onlyvisible --pid "$pid" --name minute 2> /dev/null | head -1)" ]; }
+    playing_window() { window=$(xdotool search --onlyvisible --pid "$pid" --name minute 2> /dev/null | head -1) && [ -n "$window" ]; }
     wait_for 20 playing_window || fail "Audacious showed no window playing the file."
     at_shown=$(cpu_ticks "$pid")
     xvfb_from=$(cpu_ticks "$xvfb")
     screenshot "audacious-$1"
-    wait_for $((track_seconds + 20)) bash -c "! kill -0 $pid 2> /dev/null" || fail "Audacious did not end with the file."
+    # Its CPU as last seen while it ran: quitting after the file is not playing.
+    last_cpu=$at_shown
+    audacious_ended() {
+        local stat
+        stat=$(sed 's/.*) //' "/proc/$pid/stat" 2> /dev/null) && [ -n "$stat" ] || return 0
+        [ "${stat%% *}" != Z ] || return 0
+        last_cpu=$(awk '{print $12 + $13}' <<< "$stat")
+        return 1
+    }
+    watch_title "$window" $((track_seconds + 20)) audacious_ended || fail "Audacious did not end with the file."
     aud_xvfb=$(seconds_of $(($(cpu_ticks "$xvfb") - xvfb_from)))
+    aud_playing=$(seconds_of $((last_cpu - at_shown)))
     wait "$timer" 2> /dev/null || true
-    awk -F': ' -v shown="$(seconds_of "$at_shown")" '
-        /User time/ {u = $2} /System time/ {s = $2} /Maximum resident/ {m = $2}
-        END {printf "%.2f %d\n", u + s - shown, m}' "$work/audacious-time.txt" > "$work/audacious-figures.txt"
-    read -r aud_playing aud_peak < "$work/audacious-figures.txt"
+    aud_peak=$(awk -F': ' '/Maximum resident/ {print $2}' "$work/audacious-time.txt")
     stop_started
 }
 
