@@ -98,30 +98,22 @@ fail() {
     KEEP_WORK=1
     exit 1
 }
-# Waits up to $1 seconds for the command after it to succeed.
+# Waits up to $1 seconds for the command after it to succeed, trying every
+# $poll seconds (default 0.05).
 wait_for() {
     local deadline
     deadline=$(awk -v n="$(now)" -v s="$1" 'BEGIN {printf "%.3f", n + s}')
     shift
     until "$@"; do
         awk -v n="$(now)" -v d="$deadline" 'BEGIN {exit !(n > d)}' && return 1
-        sleep 0.05
+        sleep "${poll:-0.05}"
     done
 }
 
 # While a player plays it is watched the same way whoever it is: its window's
-# title read every half second (into title), so the X server's figure carries
-# the same load for each. Waits up to $2 seconds for the command after it.
-watch_title() {
-    local window=$1 deadline
-    deadline=$(awk -v n="$(now)" -v s="$2" 'BEGIN {printf "%.3f", n + s}')
-    shift 2
-    until "$@"; do
-        awk -v n="$(now)" -v d="$deadline" 'BEGIN {exit !(n > d)}' && return 1
-        sleep 0.5
-        title=$(xdotool getwindowname "$window" 2> /dev/null) || true
-    done
-}
+# title read every half second, so the X server's figure carries the same load
+# for each.
+playing_poll=0.5
 
 free_display() {
     local d
@@ -187,7 +179,6 @@ measure_player() {
     xdotool key Return
 
     title_is() { title=$(xdotool getwindowname "$window" 2> /dev/null) && [[ $title == $1* ]]; }
-    title_was() { [[ $title == $1* ]]; }
     wait_for 10 title_is minute.mp3 || fail "The player did not start the file (title: $title)."
     t_start=$(now)
     start_cpu=$(cpu_ticks "$pid")
@@ -195,7 +186,8 @@ measure_player() {
     local xvfb_from
     xvfb_from=$(cpu_ticks "$xvfb")
 
-    watch_title "$window" $((track_seconds + 20)) title_was next.mp3 || fail "The minute did not end (title: $title)."
+    poll=$playing_poll wait_for $((track_seconds + 20)) title_is next.mp3 ||
+        fail "The minute did not end (title: $title)."
     t_end=$(now)
     end_cpu=$(cpu_ticks "$pid")
     peak=$(peak_kb "$pid")
@@ -248,12 +240,14 @@ measure_audacious() {
     last_cpu=$at_shown
     audacious_ended() {
         local stat
+        xdotool getwindowname "$window" > /dev/null 2>&1 || true
         stat=$(sed 's/.*) //' "/proc/$pid/stat" 2> /dev/null) && [ -n "$stat" ] || return 0
         [ "${stat%% *}" != Z ] || return 0
         last_cpu=$(awk '{print $12 + $13}' <<< "$stat")
         return 1
     }
-    watch_title "$window" $((track_seconds + 20)) audacious_ended || fail "Audacious did not end with the file."
+    poll=$playing_poll wait_for $((track_seconds + 20)) audacious_ended ||
+        fail "Audacious did not end with the file."
     aud_xvfb=$(seconds_of $(($(cpu_ticks "$xvfb") - xvfb_from)))
     aud_playing=$(seconds_of $((last_cpu - at_shown)))
     wait "$timer" 2> /dev/null || true
