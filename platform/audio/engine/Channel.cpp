@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/audio/engine/ThreadPriority.h"
+
 namespace audio {
 
 namespace {
@@ -35,6 +37,7 @@ Channel::~Channel() {
 }
 
 void Channel::DecodeLoop() {
+    RaiseDecodeThreadPriority();
     PcmChunk chunk;
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -39,7 +39,9 @@ private:
         double sourceFrame;
     };
     static constexpr std::size_t kBlocks = 64;
-    static constexpr std::size_t kSamples = 4 * kWindow;
+    // Room for what is handed over but not heard yet: up to two device buffers
+    // of 8,192 frames besides the window.
+    static constexpr std::size_t kSamples = 16 * kWindow;
 
     const double ratio_;
     std::array<Block, kBlocks> blocks_{};

@@ -41,5 +41,20 @@ TEST(HeardHistoryTest, WindowEndsAtWhatIsHeard) {
     EXPECT_EQ(999.0f, window.back());
 }
 
+TEST(HeardHistoryTest, WindowReachesBehindTwoDeviceBuffers) {
+    // A desktop-sized device buffer: the listener hears two 8,192-frame blocks
+    // behind the newest one handed over.
+    HeardHistory history(1.0);
+    std::vector<float> ramp(8192);
+    for (int block = 0; block < 4; ++block) {
+        for (int i = 0; i < 8192; ++i) ramp[i] = static_cast<float>(block * 8192 + i);
+        history.AddBlock(block * 8192, 8192, block * 8192, ramp.data());
+    }
+    std::vector<float> window(HeardHistory::kWindow);
+    history.Window(2 * 8192, window.data());
+    EXPECT_EQ(2 * 8192 - 1.0f, window.back());
+    EXPECT_EQ(2 * 8192 - static_cast<float>(HeardHistory::kWindow), window.front());
+}
+
 }  // namespace
 }  // namespace audio
