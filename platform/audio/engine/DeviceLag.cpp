@@ -8,6 +8,9 @@ namespace {
 // A sound card's clock may run this much faster than the steady clock; the
 // usual lead follows it down at this pace, so drift is never taken for a loss.
 constexpr double kDriftAllowance = 300e-6;
+// A thread that woke late catches up in a burst of requests within a few
+// milliseconds; a shortfall that lasts this long is audio the device lost.
+constexpr auto kLasting = std::chrono::milliseconds(100);
 }  // namespace
 
 DeviceLag::DeviceLag(int rate, std::int64_t tolerance, std::int64_t longest)
@@ -15,7 +18,7 @@ DeviceLag::DeviceLag(int rate, std::int64_t tolerance, std::int64_t longest)
 
 void DeviceLag::Restart() {
     start_.reset();
-    lastShortfall_ = 0;
+    shortSince_.reset();
 }
 
 std::int64_t DeviceLag::FramesToSkip(std::int64_t handed, Clock::time_point now) {
@@ -24,7 +27,7 @@ std::int64_t DeviceLag::FramesToSkip(std::int64_t handed, Clock::time_point now)
         last_ = now;
         handedAtStart_ = handed;
         usualLead_ = 0;
-        lastShortfall_ = 0;
+        shortSince_.reset();
         return 0;
     }
     const double elapsed = std::chrono::duration<double>(now - *start_).count() * rate_;
@@ -35,17 +38,17 @@ std::int64_t DeviceLag::FramesToSkip(std::int64_t handed, Clock::time_point now)
 
     const auto shortfall = static_cast<std::int64_t>(usualLead_ - lead);
     if (shortfall <= tolerance_) {
-        lastShortfall_ = 0;
+        shortSince_.reset();
         return 0;
     }
-    // One late request is only this thread waking late: the device still had
-    // audio and asks for the rest at once. A loss stays on the next request too.
-    if (lastShortfall_ == 0) {
-        lastShortfall_ = shortfall;
-        return 0;
+    if (!shortSince_) {
+        shortSince_ = now;
+        leastShortfall_ = shortfall;
     }
-    const std::int64_t lost = std::min(shortfall, lastShortfall_);
-    lastShortfall_ = 0;
+    leastShortfall_ = std::min(leastShortfall_, shortfall);
+    if (now - *shortSince_ < kLasting) return 0;
+    const std::int64_t lost = leastShortfall_;
+    shortSince_.reset();
     if (lost > longest_) {
         usualLead_ = lead;  // a suspended machine: play on from where it stopped
         return 0;

@@ -35,8 +35,10 @@ private:
     std::optional<Clock::time_point> start_;
     std::int64_t handedAtStart_ = 0;
     Clock::time_point last_{};
-    double usualLead_ = 0;        // the highest lead, lowered slowly for clock drift
-    std::int64_t lastShortfall_ = 0;  // the previous call's, when beyond tolerance
+    double usualLead_ = 0;  // the highest lead, lowered slowly for clock drift
+    // A shortfall beyond tolerance: since when, and the least seen since.
+    std::optional<Clock::time_point> shortSince_;
+    std::int64_t leastShortfall_ = 0;
 };
 
 }  // namespace audio

@@ -39,8 +39,8 @@ private:
         double sourceFrame;
     };
     static constexpr std::size_t kBlocks = 64;
-    // Room for what is handed over but not heard yet: up to two device buffers
-    // of 8,192 frames besides the window.
+    // Room besides the window for what is handed over but not heard yet: a
+    // sound server's tenth of a second even at 192 kHz.
     static constexpr std::size_t kSamples = 16 * kWindow;
 
     const double ratio_;

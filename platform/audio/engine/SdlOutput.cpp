@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
+
+#include "platform/audio/engine/ThreadPriority.h"
 
 namespace audio {
 
@@ -16,18 +20,33 @@ namespace {
 // the engine reports the failure itself, in one line.
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
-constexpr double kBufferSeconds = 0.093;
+// What the device is handed at a time: small, so play starts soon after the
+// click (a new stream waits behind at most one block of silence).
+constexpr double kBlockSeconds = 0.023;
+// What the sound server holds ahead of what is heard. PulseAudio and
+// pipewire-pulse set their processing period from it: 87 ms leaves PipeWire
+// at its own period (1,036 frames at 44.1 kHz against a default of 1,024),
+// where SDL's 1,024-frame request alone pulled it down to 256 frames. A stall
+// of the player shorter than this is not heard.
+constexpr int kServerMilliseconds = 87;
 // Longer than this without audio is a suspended machine, not a stall.
 constexpr double kLongestSkipSeconds = 2.0;
+
+// The server buffer libpulse will ask for: the user's PULSE_LATENCY_MSEC
+// where set, else ours, set for libpulse to read when SDL opens the stream.
+int ServerMilliseconds() {
+    if (const char* own = std::getenv("PULSE_LATENCY_MSEC")) {
+        const int ms = std::atoi(own);
+        if (ms > 0) return ms;
+    }
+    setenv("PULSE_LATENCY_MSEC", std::to_string(kServerMilliseconds).c_str(), 1);
+    return kServerMilliseconds;
+}
 
 }  // namespace
 
 int SdlOutput::BufferFramesFor(int rate) {
-    // A PulseAudio or PipeWire server sets its period from the buffer a client
-    // asks for: 1,024 frames at 44.1 kHz pulled the whole server down to
-    // 5.8 ms periods; 4,096 leaves it at its own (about 26 ms) while the first
-    // sample still sounds about 0.1 s after play.
-    const double wanted = std::max(rate * kBufferSeconds, 256.0);
+    const double wanted = std::max(rate * kBlockSeconds, 256.0);
     const auto below = std::bit_floor(static_cast<unsigned>(wanted));
     // The power of two nearest to it, by ratio.
     return static_cast<int>(wanted / below < 2.0 * below / wanted ? below : 2 * below);
@@ -35,9 +54,10 @@ int SdlOutput::BufferFramesFor(int rate) {
 
 std::unique_ptr<SdlOutput> SdlOutput::Open(int rate, std::string& error) {
     snd_lib_error_set_handler(&IgnoreAlsaMessage);
+    const int serverMs = ServerMilliseconds();
     // SDL asks for time-critical priority for its audio thread; with this it
-    // asks for the real-time class desktop audio gets (directly, or through
-    // rtkit) and plays on at normal priority where that is refused.
+    // asks rtkit for the real-time class desktop audio gets (the first block
+    // raises the nice level instead where that is refused).
     SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Music");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -60,13 +80,22 @@ std::unique_ptr<SdlOutput> SdlOutput::Open(int rate, std::string& error) {
         return nullptr;  // the destructor quits the subsystem
     }
     output->deviceFrames_ = have.samples;
-    // The device's own rhythm of requests moves the lead by up to about a
-    // period; half a buffer past the usual is a loss.
-    output->lag_.emplace(rate, have.samples / 2,
-                         static_cast<std::int64_t>(kLongestSkipSeconds * rate));
     const char* driver = SDL_GetCurrentAudioDriver();
-    std::fprintf(stderr, "audio: %s, %d Hz, %d frames\n", driver != nullptr ? driver : "unknown",
-                 have.freq, static_cast<int>(have.samples));
+    const bool pulse = driver != nullptr && std::string_view(driver) == "pulseaudio";
+    // Through a sound server what waits before being heard is its buffer;
+    // straight to a device, about one block.
+    output->aheadFrames_ =
+        pulse ? static_cast<int>(static_cast<std::int64_t>(serverMs) * rate / 1000) : have.samples;
+    // The requests come in the server's rhythm, which moves the lead by up
+    // to a request and a block; a loss is more than half the buffer.
+    output->lag_.emplace(rate, std::max(output->aheadFrames_ / 2, static_cast<int>(have.samples)),
+                         static_cast<std::int64_t>(kLongestSkipSeconds * rate));
+    if (pulse)
+        std::fprintf(stderr, "audio: %s, %d Hz, %d frames, %d ms at the sound server\n", driver,
+                     have.freq, static_cast<int>(have.samples), serverMs);
+    else
+        std::fprintf(stderr, "audio: %s, %d Hz, %d frames\n", driver != nullptr ? driver : "unknown",
+                     have.freq, static_cast<int>(have.samples));
     return output;
 }
 
@@ -100,9 +129,9 @@ void SdlOutput::Stop() {
 std::int64_t SdlOutput::FramesHeard() const {
     const std::optional<std::int64_t> handedOver = clock_.FrameNow(deviceFrames_);
     if (!handedOver) return 0;
-    // The block just handed over plays after what the device and the sound
-    // server hold, about one buffer.
-    return std::max<std::int64_t>(*handedOver - deviceFrames_, 0);
+    // The block just handed over plays after what the device or the sound
+    // server holds.
+    return std::max<std::int64_t>(*handedOver - aheadFrames_, 0);
 }
 
 void SdlOutput::Skip(std::int64_t frames) {
@@ -123,11 +152,17 @@ void SdlOutput::Callback(void* self, std::uint8_t* stream, int bytes) {
         std::fill(samples, samples + frames * kOutputChannels, std::int16_t{0});
         return;
     }
-    if (std::exchange(output.restart_, false)) output.lag_->Restart();
+    if (std::exchange(output.restart_, false)) {
+        output.lag_->Restart();
+        RaiseOutputThreadPriorityIfOrdinary();
+    }
     // The mixed frames lost while the device went without are skipped: what
     // is played next is what the listener should hear by now.
-    if (const std::int64_t lost = output.lag_->FramesToSkip(output.nextFrame_, DeviceLag::Clock::now()))
+    if (const std::int64_t lost = output.lag_->FramesToSkip(output.nextFrame_, DeviceLag::Clock::now())) {
+        std::fprintf(stderr, "audio: the device went %lld ms without audio; skipped that much\n",
+                     static_cast<long long>(lost * 1000 / output.rate_));
         output.Skip(lost);
+    }
     output.render_(samples, frames, output.nextFrame_);
     output.clock_.BlockStarted(output.nextFrame_);
     output.nextFrame_ += frames;

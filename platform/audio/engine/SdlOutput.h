@@ -1,7 +1,7 @@
-// The default sound device through SDL2, with a buffer sized for a desktop
-// sound server: about 93 ms, so the server keeps its own period instead of
-// waking every few milliseconds for us, and a stall of the player shorter
-// than the buffer is not heard.
+// The default sound device through SDL2: small blocks, so play starts soon
+// after the click, and a sound server buffer sized for a desktop (87 ms), so
+// the server keeps its own period instead of waking every few milliseconds
+// for us, and a stall of the player shorter than that is not heard.
 //
 // Threads: Open, Start and Stop come from the GUI thread; the render function
 // runs in SDL's audio callback thread; FramesHeard from any thread (through
@@ -25,7 +25,7 @@ public:
     // Null with a reason when SDL has no device to open (no sound card).
     // Says on stderr, in one line, which driver and buffer it got.
     static std::unique_ptr<SdlOutput> Open(int rate, std::string& error);
-    // The buffer asked for at rate: a power of two near 93 ms.
+    // The block asked for at rate: the power of two nearest 23 ms.
     static int BufferFramesFor(int rate);
     ~SdlOutput() override;
 
@@ -42,7 +42,8 @@ private:
 
     const int rate_;
     std::uint32_t device_ = 0;    // set once by Open
-    int deviceFrames_ = 0;        // one device buffer: about what waits before being heard
+    int deviceFrames_ = 0;        // one block handed to the device
+    int aheadFrames_ = 0;         // what waits in the device or sound server before being heard
     RenderBlock render_;          // set before the device is unpaused, read only by the callback
     bool restart_ = true;         // set under the device lock by Start; callback thread clears it
     std::int64_t nextFrame_ = 0;  // callback thread only

@@ -7,5 +7,8 @@ namespace audio {
 
 // A decode thread: above ordinary programs, below the device's own thread.
 void RaiseDecodeThreadPriority();
+// The device's thread, where SDL's request for the real-time class was
+// refused (no rtkit): a raised nice level instead, as a sound server's own.
+void RaiseOutputThreadPriorityIfOrdinary();
 
 }  // namespace audio
