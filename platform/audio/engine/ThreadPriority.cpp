@@ -12,7 +12,8 @@ void RaiseDecodeThreadPriority() {
 }
 
 void RaiseOutputThreadPriorityIfOrdinary() {
-    if (sched_getscheduler(0) != SCHED_OTHER) return;  // real-time already
+    // SDL's attempt leaves the reset-on-fork flag set even when it failed.
+    if ((sched_getscheduler(0) & ~SCHED_RESET_ON_FORK) != SCHED_OTHER) return;  // real-time already
     SDL_LinuxSetThreadPriority(gettid(), -11);
 }
 
