@@ -83,6 +83,22 @@ const std::vector<Case> kCases = {
      HttpOutcome::kComplete, "all of it"},
     {"header line too long", "HTTP/1.1 200 OK\r\n" + kLongLine + "\r\nbody", HttpOutcome::kFailed,
      ""},
+    // 48 bytes before the CR: the bound exactly, wherever a read ends.
+    {"header line at the bound", "HTTP/1.1 200 OK\r\nX-Edge: " + std::string(40, 'e') + "\r\n\r\nok",
+     HttpOutcome::kComplete, "ok"},
+    {"header line one past the bound",
+     "HTTP/1.1 200 OK\r\nX-Edge: " + std::string(41, 'e') + "\r\n\r\nok", HttpOutcome::kFailed, ""},
+    {"chunk size line at the bound",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;" + std::string(46, 'x') +
+         "\r\nok\r\n0\r\n\r\n",
+     HttpOutcome::kComplete, "ok"},
+    {"chunk size line one past the bound",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;" + std::string(47, 'x') +
+         "\r\nok\r\n0\r\n\r\n",
+     HttpOutcome::kCut, ""},
+    {"a lone CR at the bound is counted once more follows",
+     "HTTP/1.1 200 OK\r\nX-Edge: " + std::string(40, 'e') + "\rz\r\n\r\nok", HttpOutcome::kFailed,
+     ""},
     {"header section too long",
      "HTTP/1.1 200 OK\r\n" + std::string(5, '\0') +
          "A: 1234567890123456789012345678901234\r\nB: 1234567890123456789012345678901234\r\n"
