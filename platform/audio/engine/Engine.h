@@ -40,6 +40,12 @@ struct EngineOptions {
     OutputFactory openOutput;  // when empty: SDL, falling back to the silent output
 };
 
+// The decoder for a local file: MIDI by its name or first bytes, else FFmpeg.
+// Null and the reason when it cannot be played.
+std::unique_ptr<Decoder> OpenFileDecoder(const std::filesystem::path& file,
+                                         const std::vector<std::filesystem::path>& soundFontFolders,
+                                         int rate, std::string& error);
+
 class Engine final : public AudioEngine {
 public:
     explicit Engine(EngineOptions options);
