@@ -61,5 +61,19 @@ int main(int argc, char** argv) {
                                         "\x05\x02\x7E\x7F"      // system exclusive
                                         "\x08\x20\x3C\x40"      // aftertouch
                                         "\x46\x10\x3C\x00"));   // running status
+    // Every kind of event in turn, so inputs of some hundred bytes are tried
+    // from the start.
+    std::string many = Bytes("\x81\x00\x60");
+    for (int round = 0; round < 8; ++round) {
+        many += Bytes("\x48\x20\x10\x3C\x40");         // note on, small delta
+        many += Bytes("\x46\x30\x3C\x00");             // running status
+        many += Bytes("\x03\x07\xA1\x20");             // tempo
+        many += Bytes("\xC4\x00\x00\x10\x00\x01\x01" "a");  // any delta, a meta event
+        many += Bytes("\x45\x05\x01\x7F");             // system exclusive
+        many += Bytes("\x07\x03\x90\x3C\x40");         // raw bytes: a note on
+        many += Bytes("\x02\x00\x03");                 // the last event four times
+        if (round % 3 == 2) many += Bytes("\x00");       // a new track now and then
+    }
+    structure("every-event", many);
     return 0;
 }
