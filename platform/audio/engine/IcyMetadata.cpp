@@ -37,15 +37,6 @@ std::size_t Utf8SequenceAt(std::string_view s, std::size_t i) {
     return length;
 }
 
-bool IsUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t length = Utf8SequenceAt(s, i);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
-
 bool IsControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
@@ -55,6 +46,15 @@ bool IsBlank(char32_t c) {
 }
 
 }  // namespace
+
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = Utf8SequenceAt(bytes, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
 
 std::string IcyTextToUtf8(std::string_view bytes) {
     const std::string utf8 = IsUtf8(bytes) ? std::string(bytes) : text::Utf8FromCp1251(bytes);

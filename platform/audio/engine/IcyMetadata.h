@@ -18,6 +18,9 @@ inline constexpr std::size_t kStreamTitleMax = 1024;  // bytes of UTF-8
 // An empty title is the station saying nothing plays by name now.
 std::optional<std::string> IcyStreamTitle(std::string_view block);
 
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view bytes);
+
 // A station's text as UTF-8: kept when it is valid UTF-8, else read as
 // Windows-1251; control characters removed, surrounding blanks trimmed, and
 // cut to at most kStreamTitleMax bytes at a character's edge.
