@@ -312,13 +312,10 @@ TEST(PlayerState, AStationsSongIsPublishedAndATracksTagsAreNot) {
         const char* artist;
         const char* song;
     };
-    for (const Case& c : {Case{"Artist - Song", "Artist", "Song"},
-                          Case{"A - B - C", "A", "B - C"},
-                          Case{"Jingle", "", "Jingle"},
-                          Case{" - Song", "", " - Song"},
+    for (const Case& c : {Case{"Artist - Song", "Artist", "Song"}, Case{"A - B - C", "A", "B - C"},
+                          Case{"Jingle", "", "Jingle"}, Case{" - Song", "", " - Song"},
                           Case{"Artist - ", "", "Artist - "},
-                          Case{"Кино - Группа крови", "Кино", "Группа крови"},
-                          Case{"", "", ""}}) {
+                          Case{"Кино - Группа крови", "Кино", "Группа крови"}, Case{"", "", ""}}) {
         f.audio.stream(f.app.stream).tags = c.tags;
         const gui::PlayerState state = f.Published();
         EXPECT_EQ(state.artist, c.artist) << c.tags;

@@ -43,8 +43,8 @@ void ServeStation(TrackStore& store, const Station& station, bool metadata,
     auto cursor = std::make_shared<Cursor>();
     const std::vector<std::size_t> tracks = station.tracks;
     res.set_content_provider(
-        "audio/mpeg", [&store, &stopping, cursor, tracks, metadata](std::size_t sent,
-                                                                    httplib::DataSink& sink) {
+        "audio/mpeg",
+        [&store, &stopping, cursor, tracks, metadata](std::size_t sent, httplib::DataSink& sink) {
             if (tracks.empty()) return false;
             // Wait until the listener has heard what was sent beyond the head start.
             if (sent > kHeadStartBytes) {

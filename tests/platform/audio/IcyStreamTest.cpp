@@ -30,15 +30,18 @@ std::string Block(const std::string& text, std::size_t padTo = 0) {
 
 std::string Head(bool metadata) {
     // An 18 KB cookie, as real servers send: the stream must still open.
-    std::string head = "ICY 200 OK\r\nicy-name: Loopback\r\ncontent-type: audio/mpeg\r\n"
-                       "Set-Cookie: session=" + std::string(18000, 'c') + "\r\n";
+    std::string head =
+        "ICY 200 OK\r\nicy-name: Loopback\r\ncontent-type: audio/mpeg\r\n"
+        "Set-Cookie: session=" +
+        std::string(18000, 'c') + "\r\n";
     if (metadata) head += "icy-metaint: " + std::to_string(kMetaInt) + "\r\n";
     return head + "\r\n";
 }
 
 // The audio in kMetaInt pieces, each followed by its block (an empty one past
 // the list); the last, shorter piece by nothing.
-std::vector<std::string> Interleave(const std::string& audio, const std::vector<std::string>& blocks) {
+std::vector<std::string> Interleave(const std::string& audio,
+                                    const std::vector<std::string>& blocks) {
     std::vector<std::string> pieces;
     for (std::size_t at = 0, i = 0; at < audio.size(); at += kMetaInt, ++i) {
         std::string piece = audio.substr(at, kMetaInt);
@@ -207,14 +210,14 @@ TEST(IcyStreamTitle, ReadsTheTitleOfABlock) {
         {"overlong UTF-8 is not UTF-8", "StreamTitle='\xC0\xAF';", "АЇ"},
         {"C1 controls in UTF-8", "StreamTitle='a\xC2\x85z';", "az"},
         {"cut to 1 KiB", "StreamTitle='" + longTitle + "';", std::string(1024, 'a')},
-        {"cut at a character's edge", "StreamTitle='" + cyrillicLong + "';", [] {
+        {"cut at a character's edge", "StreamTitle='" + cyrillicLong + "';",
+         [] {
              std::string s;
              for (int i = 0; i < 512; ++i) s += "А";
              return s;
          }()},
     };
-    for (const TitleCase& c : cases)
-        EXPECT_EQ(IcyStreamTitle(c.block), c.title) << c.name;
+    for (const TitleCase& c : cases) EXPECT_EQ(IcyStreamTitle(c.block), c.title) << c.name;
 }
 
 }  // namespace

@@ -271,12 +271,13 @@ protected:
             client.WaitFor([&] { return changes_.Names().contains(QStringLiteral("Metadata")); }));
         changes_.Clear();
         SetStationTitle("Кино - Группа крови");
-        EXPECT_TRUE(client.WaitFor(
-            [&] { return client.Title() == QString::fromUtf8("Группа крови"); }));
+        EXPECT_TRUE(
+            client.WaitFor([&] { return client.Title() == QString::fromUtf8("Группа крови"); }));
         EXPECT_TRUE(
             client.WaitFor([&] { return changes_.Names().contains(QStringLiteral("Metadata")); }));
         EXPECT_EQ(OnGuiThread([this] { return gui_->WidgetOf(ui::MainWindow)->windowTitle(); }),
-                  caption) << "the caption still names the station";
+                  caption)
+            << "the caption still names the station";
     }
     // What the station's stream now says it plays.
     void SetStationTitle(const std::string& title) {

@@ -285,8 +285,9 @@ TEST_F(SocketHttpGetTest, ReachesAServerOnTheIpv6LoopbackWithItsBracketedHost) {
     EXPECT_NE(Get(server.Url("/list")), 0);
     EXPECT_EQ(FileContents(target_), "fresh");
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_NE(server.Requests()[0].find("\r\nHost: [::1]:" + std::to_string(server.port()) + "\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        server.Requests()[0].find("\r\nHost: [::1]:" + std::to_string(server.port()) + "\r\n"),
+        std::string::npos)
         << server.Requests()[0];
 }
 
