@@ -116,7 +116,7 @@ TEST_F(CurlGetToFileTest, PlantedSymlinkIsReplacedNotWrittenThrough) {
     EXPECT_EQ(FileContents(victim), "precious");
 }
 
-TEST_F(CurlWebTest, ReachesAServerOnTheIpv6Loopback) {
+TEST_F(CurlGetToFileTest, ReachesAServerOnTheIpv6Loopback) {
     if (!loopback::HasIpv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback (::1)";
     loopback::ScriptedServer six(loopback::ScriptedServer::Script(Pages), loopback::Family::V6);
     ASSERT_TRUE(Download(six.Url("/page")));

@@ -318,7 +318,7 @@ TEST_F(CurlStreamedDownloadTest, StopEndsABlockedOpen) {
     EXPECT_FALSE(opened);
 }
 
-TEST_F(CurlInternetTest, ATrackOnTheIpv6LoopbackArrives) {
+TEST_F(CurlStreamedDownloadTest, ATrackOnTheIpv6LoopbackArrives) {
     if (!loopback::HasIpv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback (::1)";
     const std::string body = BinaryBody(20'000);
     loopback::ScriptedServer server(
