@@ -255,6 +255,11 @@ bool Engine::ChannelSetAttribute(Handle stream, int attribute, float value) {
     return WithChannel(stream, false, [&](Channel& c) { return c.SetVolume(value); });
 }
 
+std::string Engine::ChannelGetTags(Handle stream) {
+    if (PendingOf(stream) != nullptr) return {};  // nothing read yet
+    return WithChannel(stream, std::string(), [](Channel& c) { return c.StreamTitle(); });
+}
+
 void Engine::Render(std::int16_t* out, int frames, std::int64_t firstFrame) {
     mix_.assign(static_cast<std::size_t>(frames) * kOutputChannels, 0.0f);
     {

@@ -65,6 +65,7 @@ public:
     std::int64_t ChannelSeconds2Bytes(Handle stream, double seconds) override;
     std::int32_t ChannelGetData(Handle stream, float* buffer, std::uint32_t flags) override;
     bool ChannelSetAttribute(Handle stream, int attribute, float value) override;
+    std::string ChannelGetTags(Handle stream) override;
 
 private:
     std::unique_ptr<AudioOutput> OpenOutput(int device, int rate);

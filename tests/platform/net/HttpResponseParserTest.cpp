@@ -168,21 +168,27 @@ TEST(HttpResponseParserTest, DefaultBoundsOfTheHeader) {
         parser.Finish();
         return parser.outcome();
     };
-    const std::string line =
-        "X-Big: " + std::string(16 * 1024 - 7, 'a') + "\r\n";  // 16 KiB exactly
-    EXPECT_EQ(outcome("HTTP/1.1 200 OK\r\n" + line + "\r\n"), HttpOutcome::kComplete);
-    EXPECT_EQ(outcome("HTTP/1.1 200 OK\r\nX-Big: a" + line + "\r\n"), HttpOutcome::kFailed);
+    const auto header = [](std::size_t bytes) {  // one line of that many bytes
+        return "X-Big: " + std::string(bytes - 7, 'a') + "\r\n";
+    };
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    // A long cookie or Link header, as real servers send.
+    EXPECT_EQ(outcome(ok + header(18 * 1000) + "\r\n"), HttpOutcome::kComplete);
+    EXPECT_EQ(outcome(ok + header(100 * 1024) + "\r\n"), HttpOutcome::kComplete);
+    EXPECT_EQ(outcome(ok + header(100 * 1024 + 1) + "\r\n"), HttpOutcome::kFailed);
 
-    std::string many = "HTTP/1.1 200 OK\r\n";
-    for (int i = 0; i < 5; ++i) many += line;
-    EXPECT_EQ(outcome(many + "\r\n"), HttpOutcome::kFailed);
+    // Two lines at the bound fit the section; a third passes it.
+    std::string many = ok;
+    for (int i = 0; i < 2; ++i) many += header(100 * 1024);
+    EXPECT_EQ(outcome(many + "\r\n"), HttpOutcome::kComplete);
+    EXPECT_EQ(outcome(many + header(100 * 1024) + "\r\n"), HttpOutcome::kFailed);
 
     // A header that never ends fails as soon as it passes the bound.
     HttpResponseParser endless([](std::string_view) { return true; });
     endless.Feed("HTTP/1.1 200 OK\r\n");
     for (int i = 0; i < 100 && !endless.done(); ++i) endless.Feed("X: y\r\n");
     EXPECT_FALSE(endless.done());
-    for (int i = 0; i < 20000 && !endless.done(); ++i) endless.Feed("X: y\r\n");
+    for (int i = 0; i < 60000 && !endless.done(); ++i) endless.Feed("X: y\r\n");
     EXPECT_EQ(endless.outcome(), HttpOutcome::kFailed);
 }
 
