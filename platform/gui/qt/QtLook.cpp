@@ -13,7 +13,7 @@ QStyle* CreateFixedStyle() {
 }
 
 QFont ControlFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(12);
     font.setWeight(QFont::Normal);

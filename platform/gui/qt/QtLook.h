@@ -19,7 +19,8 @@ QStyle* CreateFixedStyle();
 void ApplyFixedLook();
 
 // The font of buttons, the search box, the list and labels: a fixed pixel
-// size, so a larger desktop font cannot clip the texts.
+// size, so a larger desktop font cannot clip the texts. Arial's metrics,
+// narrow enough for the list's header and the buttons' labels.
 QFont ControlFont();
 
 // Where a window's client area goes on a screen's available area: centred
