@@ -1,10 +1,10 @@
 #include "platform/gui/qt/QtWidgets.h"
 
 #include <QAccessible>
-#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
 #include <QTabBar>
