@@ -4,7 +4,8 @@
 // Threads:
 // - GUI thread (through the Engine): construction, destruction and every
 //   public call except MixInto.
-// - The decode thread (DecodeLoop) alone uses decoder_, except Interrupt.
+// - The decode thread (DecodeLoop) alone uses decoder_, except Interrupt and
+//   CancelSeek.
 // - The output thread calls MixInto; appliedVolume_ and mono_ are its own.
 // Everything else is guarded by mutex_, which nobody holds across a decoder
 // call, so the GUI and output threads never wait on the network.

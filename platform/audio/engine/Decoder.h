@@ -4,7 +4,7 @@
 //
 // Threads: the engine creates a decoder on the GUI thread and hands it to its
 // channel's decode thread, which alone calls Read, Seek and LengthFrames from
-// then on. Interrupt may be called from any thread.
+// then on. Interrupt and CancelSeek may be called from any thread.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,8 @@ public:
     virtual bool Seek(std::int64_t sourceFrame) = 0;
     // Makes a blocking Read or Seek give up soon; there is no way back.
     virtual void Interrupt() = 0;
+    // A newer seek is coming: a Seek under way may give up soon (false). Any thread.
+    virtual void CancelSeek() {}
 };
 
 }  // namespace audio

@@ -227,6 +227,7 @@ bool FfmpegDecoder::Seek(std::int64_t sourceFrame) {
     const std::int64_t start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
     const std::int64_t ts =
         start + av_rescale_q(sourceFrame, AVRational{1, format_.sampleRate}, stream.time_base);
+    guard_->BeginSeek();
     if (avformat_seek_file(formatContext_.get(), streamIndex_, INT64_MIN, ts, ts, 0) < 0 &&
         av_seek_frame(formatContext_.get(), streamIndex_, ts, AVSEEK_FLAG_BACKWARD) < 0)
         return false;

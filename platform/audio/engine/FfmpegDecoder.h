@@ -2,7 +2,7 @@
 // output rate.
 //
 // Threads: as for every Decoder; the NetworkGuard is the one piece touched
-// from other threads (Interrupt).
+// from other threads (Interrupt, CancelSeek).
 #pragma once
 
 #include <chrono>
@@ -39,6 +39,7 @@ public:
     DecodeResult Read(PcmChunk& chunk) override;
     bool Seek(std::int64_t sourceFrame) override;
     void Interrupt() override { guard_->Interrupt(); }
+    void CancelSeek() override { guard_->CancelSeek(); }
 
 private:
     FfmpegDecoder(std::shared_ptr<NetworkGuard> guard, int outputRate, bool network);

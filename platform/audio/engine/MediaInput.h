@@ -39,8 +39,16 @@ public:
     void ClearDeadline() { deadlineNs_.store(0); }
     static int Check(void* guard);  // AVIOInterruptCB: nonzero aborts
 
+    // A newer seek is coming: the one under way may give up (any thread).
+    void CancelSeek() { seeksAsked_.fetch_add(1); }
+    // On the decode thread as a seek starts; SeekCancelled says whether one was asked since.
+    void BeginSeek() { seekStartedAt_.store(seeksAsked_.load()); }
+    bool SeekCancelled() const { return seeksAsked_.load() != seekStartedAt_.load(); }
+
 private:
     std::atomic<bool> interrupted_{false};
+    std::atomic<std::uint64_t> seeksAsked_{0};
+    std::atomic<std::uint64_t> seekStartedAt_{0};
     std::atomic<std::int64_t> deadlineNs_{0};
 };
 
