@@ -20,6 +20,9 @@ constexpr int kBufferBytes = 32 * 1024;
 // A jump forward this short is read through instead of asking again.
 constexpr std::int64_t kReadThroughBytes = 64 * 1024;
 constexpr auto kWaitSlice = std::chrono::milliseconds(10);
+// The last bytes read are kept: a demuxer's seek reads a little past its
+// target and steps back, which then needs no request.
+constexpr std::int64_t kRewindBytes = 256 * 1024;
 
 // What no second request can mend: the server refused, or it does not speak HTTP.
 bool IsFinal(int error) {
@@ -174,8 +177,10 @@ int HttpSource::Read(std::uint8_t* buffer, int size) {
     for (;;) {
         if (Stopped()) return AVERROR_EXIT;
         if (finished_ || (Known() && position_ >= length_)) return AVERROR_EOF;
+        if (position_ < fetched_) return Replay(buffer, size);
         int got = inner_ ? avio_read_partial(inner_.get(), buffer, size) : AVERROR(EIO);
         if (got > 0) {
+            Keep(buffer, got);
             position_ += got;
             liveAttempts_ = 0;
             return got;
@@ -224,15 +229,36 @@ bool HttpSource::Reconnect() {
 
 int HttpSource::Resume() {
     if (!rangesIgnored_) {
-        const int answered = Request(position_, Clock::now() + timeout_);
+        const int answered = Request(fetched_, Clock::now() + timeout_);
         if (!RangeRefused(answered)) return answered;
         rangesIgnored_ = true;
     }
     const int answered = Request(0, Clock::now() + timeout_);
     if (answered < 0) return answered;
-    const int dropped = Drop(position_);
+    const int dropped = Drop(fetched_);
     if (dropped < 0) inner_.reset();
     return dropped;
+}
+
+void HttpSource::Keep(const std::uint8_t* bytes, int count) {
+    if (!Known()) return;  // a live stream is never sought in
+    if (recent_.empty()) recent_.resize(static_cast<std::size_t>(kRewindBytes));
+    for (int i = 0; i < count; ++i)
+        recent_[static_cast<std::size_t>((fetched_ + i) % kRewindBytes)] = bytes[i];
+    fetched_ += count;
+}
+
+int HttpSource::Replay(std::uint8_t* buffer, int size) {
+    const auto count = static_cast<int>(std::min<std::int64_t>(size, fetched_ - position_));
+    for (int i = 0; i < count; ++i)
+        buffer[i] = recent_[static_cast<std::size_t>((position_ + i) % kRewindBytes)];
+    position_ += count;
+    return count;
+}
+
+void HttpSource::MoveTo(std::int64_t offset) {
+    position_ = fetched_ = keptFrom_ = offset;
+    finished_ = false;
 }
 
 int HttpSource::Drop(std::int64_t count) {
@@ -276,6 +302,10 @@ std::int64_t HttpSource::Seek(std::int64_t offset, int whence) {
             return AVERROR(EINVAL);
     }
     if (target < 0 || target > length_) return AVERROR(EINVAL);
+    if (target >= std::max(keptFrom_, fetched_ - kRewindBytes) && target <= fetched_) {
+        position_ = target;
+        return target;
+    }
     // Fails only when stopped, overtaken by a newer seek, or given up on: each
     // ends this seek anyway.
     auto skipTo = [this](std::int64_t to) -> std::int64_t {
@@ -284,14 +314,13 @@ std::int64_t HttpSource::Seek(std::int64_t offset, int whence) {
     };
     // While opening, the demuxer's look at the end (tags) is not worth the whole body.
     const bool mayReadThrough = reconnects_;
-    const bool ahead = inner_ && !finished_ && target >= position_;
-    if (ahead && (target - position_ <= kReadThroughBytes || (rangesIgnored_ && mayReadThrough)))
+    const bool ahead = inner_ && !finished_ && target >= fetched_;
+    if (ahead && (target - fetched_ <= kReadThroughBytes || (rangesIgnored_ && mayReadThrough)))
         return skipTo(target);
     if (!rangesIgnored_) {
         const int answered = Request(target, Clock::now() + timeout_);
         if (answered == 0) {
-            position_ = target;
-            finished_ = false;
+            MoveTo(target);
             return target;
         }
         // Anything else leaves the connection as it was: playing goes on from there.
@@ -314,8 +343,7 @@ std::int64_t HttpSource::Seek(std::int64_t offset, int whence) {
         inner_ = std::move(previous);
         return answered;
     }
-    position_ = target;
-    finished_ = false;
+    MoveTo(target);
     return target;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/engine/MediaInput.h"
 #include "platform/audio/engine/ReconnectPolicy.h"
@@ -54,11 +55,14 @@ private:
     // its answer must start by deadline.
     // The connection in hand stays until the new one has answered.
     int Request(std::int64_t offset, std::chrono::steady_clock::time_point deadline);
-    // A new connection whose next byte is position_: by a range request or, from a
+    // A new connection whose next byte is fetched_: by a range request or, from a
     // server that ignores ranges, from the start with the bytes before it dropped.
     int Resume();
     // Reads and drops the current connection's next count bytes: 0 or the error.
     int Drop(std::int64_t count);
+    void Keep(const std::uint8_t* bytes, int count);  // just read from the connection
+    int Replay(std::uint8_t* buffer, int size);       // kept bytes from position_ on
+    void MoveTo(std::int64_t offset);  // a new connection starts there: nothing kept
     // Reads and drops bytes until position_ reaches target, resuming as reads do;
     // false when stopped, overtaken by a newer seek, or the policy gives up.
     bool SkipTo(std::int64_t target);
@@ -77,6 +81,9 @@ private:
     AVIOContext* io_ = nullptr;
     std::int64_t length_ = -1;   // bytes, when the server said
     std::int64_t position_ = 0;  // bytes handed to the demuxer
+    std::int64_t fetched_ = 0;   // the connection's next byte; position_ lags after a step back
+    std::int64_t keptFrom_ = 0;  // recent_ holds the bytes from here (or kRewindBytes) to fetched_
+    std::vector<std::uint8_t> recent_;  // a ring, by offset
     bool reconnects_ = false;
     bool finished_ = false;  // the policy gave up; reads say end of file
     // The server sends every body from byte 0 whatever range is asked for: it is

@@ -58,12 +58,11 @@ double HeardSeconds(AudioEngine& engine, Handle h) {
 struct Row {
     const char* name;
     std::function<loopback::Answer(int index, const std::string& request)> answer;
-    int maxRequests;     // in all, for the open and both seeks
+    // In all: the open, a range asked once, the way back to 5 s (the middle is
+    // reached from the bytes kept and the connection in hand) and, where the
+    // answer is cut, resumes within the policy's 3.
+    int maxRequests;
     int maxRangeAsks;    // requests for a range that does not start at 0
-    // The way back to the middle is cut short: the seek may be refused. After
-    // the seek back the cut ends the stream as any cut does, once the
-    // resumes are spent (3 more requests).
-    bool mayRefuse = false;
 };
 
 class RangeSeekTest : public ::testing::Test {
@@ -80,12 +79,11 @@ protected:
 
 // Seeks to target and follows until a second past it is heard: the position
 // shown never lies between the old place and the new, the stream never reads
-// stopped, and what is heard is what is shown. A refused seek plays on.
-// True when it landed.
-bool SeekAndFollow(AudioEngine& engine, Handle h, double target, bool mayRefuse = false) {
+// stopped, and what is heard is what is shown.
+void SeekAndFollow(AudioEngine& engine, Handle h, double target) {
     SCOPED_TRACE("seek to " + std::to_string(target) + " s");
     auto shown = [&] { return engine.ChannelBytes2Seconds(h, engine.ChannelGetPosition(h)); };
-    EXPECT_TRUE(engine.ChannelSetPosition(h, engine.ChannelSeconds2Bytes(h, target)));
+    ASSERT_TRUE(engine.ChannelSetPosition(h, engine.ChannelSeconds2Bytes(h, target)));
     double lowest = target;
     double highest = target;
     bool stopped = false;
@@ -97,28 +95,22 @@ bool SeekAndFollow(AudioEngine& engine, Handle h, double target, bool mayRefuse 
             stopped = stopped || engine.ChannelIsActive(h) == Stopped;
             return now >= target + 1.0;
         },
-        mayRefuse ? 4s : 15s);
+        15s);
     EXPECT_FALSE(stopped) << "the stream read stopped";
-    if (!landed && mayRefuse) {
-        EXPECT_EQ(Playing, engine.ChannelIsActive(h));
-        return false;
-    }
     EXPECT_TRUE(landed) << "never played on from the target; shown " << shown();
     EXPECT_GE(lowest, target - 0.05) << "a position short of the target was shown";
     EXPECT_LT(highest, target + 1.5) << "a position past what was heard was shown";
-    if (!landed) return false;
-    const double heard = HeardSeconds(engine, h);
-    EXPECT_NEAR(shown(), heard, 1.0) << "shown and heard differ";
-    return true;
+    if (!landed) return;
+    EXPECT_NEAR(shown(), HeardSeconds(engine, h), 1.0) << "shown and heard differ";
 }
 
 TEST_F(RangeSeekTest, LandsWhereAskedWhateverTheServerDoesWithRanges) {
     const std::string& file = File();
     const Row rows[] = {
         {"honours ranges",
-         [&](int, const std::string& request) { return Ranged(file, request); }, 4, 3},
+         [&](int, const std::string& request) { return Ranged(file, request); }, 2, 1},
         {"answers 200 from byte 0",
-         [&](int, const std::string&) { return Whole(file); }, 4, 1},
+         [&](int, const std::string&) { return Whole(file); }, 3, 1},
         {"answers 416",
          [&](int, const std::string& request) {
              if (RangeStart(request) == 0) return Whole(file);
@@ -126,12 +118,12 @@ TEST_F(RangeSeekTest, LandsWhereAskedWhateverTheServerDoesWithRanges) {
                  "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" +
                  std::to_string(file.size()) + "\r\nContent-Length: 0\r\n\r\n")};
          },
-         4, 1},
+         3, 1},
         {"answers 200 and closes after 100 KB",
          [&](int index, const std::string&) {
              return index == 0 ? Whole(file) : Whole(file, kCutAfter);
          },
-         8, 1, true},
+         6, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -150,10 +142,9 @@ TEST_F(RangeSeekTest, LandsWhereAskedWhateverTheServerDoesWithRanges) {
             [&] { return engine->ChannelBytes2Seconds(h, engine->ChannelGetPosition(h)) >= 2.0; },
             5s));
 
-        // After a refusal the decoder's count of frames can lag the bytes it
-        // reads: a later seek is not judged then.
-        if (SeekAndFollow(*engine, h, kSeconds / 2, row.mayRefuse))
-            SeekAndFollow(*engine, h, 5.0);  // 80 KB in: within what even the cut answer brings
+        SeekAndFollow(*engine, h, kSeconds / 2);
+        // 80 KB in: within what even the cut answer brings.
+        SeekAndFollow(*engine, h, 5.0);
 
         const auto requests = server.Requests();
         EXPECT_LE(static_cast<int>(requests.size()), row.maxRequests);
