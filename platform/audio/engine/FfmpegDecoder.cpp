@@ -228,9 +228,11 @@ bool FfmpegDecoder::Seek(std::int64_t sourceFrame) {
     const std::int64_t ts =
         start + av_rescale_q(sourceFrame, AVRational{1, format_.sampleRate}, stream.time_base);
     guard_->BeginSeek();
-    if (avformat_seek_file(formatContext_.get(), streamIndex_, INT64_MIN, ts, ts, 0) < 0 &&
-        av_seek_frame(formatContext_.get(), streamIndex_, ts, AVSEEK_FLAG_BACKWARD) < 0)
-        return false;
+    const bool moved =
+        avformat_seek_file(formatContext_.get(), streamIndex_, INT64_MIN, ts, ts, 0) >= 0 ||
+        av_seek_frame(formatContext_.get(), streamIndex_, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+    guard_->EndSeek();
+    if (!moved) return false;
     avcodec_flush_buffers(codec_.get());
     resampler_.reset();  // its delay line holds audio from before the jump
     nextFrame_ = sourceFrame;

@@ -129,7 +129,7 @@ int HttpSource::CheckAttempt(void* opaque) {
 }
 
 bool HttpSource::Stopped() const {
-    return guard_.Interrupted() || (skipping_ && guard_.SeekCancelled());
+    return guard_.Interrupted() || guard_.SeekCancelled();
 }
 
 int HttpSource::Request(std::int64_t offset, Clock::time_point deadline) {
@@ -275,13 +275,11 @@ int HttpSource::Drop(std::int64_t count) {
 
 bool HttpSource::SkipTo(std::int64_t target) {
     std::uint8_t scratch[kBufferBytes];
-    skipping_ = true;
     while (position_ < target) {
         const int got =
             Read(scratch, static_cast<int>(std::min<std::int64_t>(sizeof scratch, target - position_)));
         if (got <= 0) break;
     }
-    skipping_ = false;
     return position_ == target;
 }
 
@@ -302,6 +300,7 @@ std::int64_t HttpSource::Seek(std::int64_t offset, int whence) {
             return AVERROR(EINVAL);
     }
     if (target < 0 || target > length_) return AVERROR(EINVAL);
+    if (Stopped()) return AVERROR_EXIT;
     if (target >= std::max(keptFrom_, fetched_ - kRewindBytes) && target <= fetched_) {
         position_ = target;
         return target;
@@ -334,11 +333,7 @@ std::int64_t HttpSource::Seek(std::int64_t offset, int whence) {
     // where it was, and does if it never gets there.
     auto previous = std::move(inner_);
     int answered = Request(0, Clock::now() + timeout_);
-    if (answered == 0) {
-        skipping_ = true;
-        answered = Drop(target);  // bounded by the length: target never passes it
-        skipping_ = false;
-    }
+    if (answered == 0) answered = Drop(target);  // bounded by the length: target never passes it
     if (answered < 0) {
         inner_ = std::move(previous);
         return answered;

@@ -66,7 +66,7 @@ private:
     // Reads and drops bytes until position_ reaches target, resuming as reads do;
     // false when stopped, overtaken by a newer seek, or the policy gives up.
     bool SkipTo(std::int64_t target);
-    bool Stopped() const;  // interrupted, or (while skipping) the seek was cancelled
+    bool Stopped() const;  // interrupted, or a newer seek overtakes the one under way
     // After a drop: true once bytes can flow again, false when the policy gives up.
     bool Reconnect();
     // Sleeps until then or an interrupt; false when interrupted.
@@ -89,7 +89,6 @@ private:
     // The server sends every body from byte 0 whatever range is asked for: it is
     // never asked for one again, and places are reached by reading through.
     bool rangesIgnored_ = false;
-    bool skipping_ = false;  // reading through to a seek's target
     int resumesUsed_ = 0;
     int liveAttempts_ = 0;           // reconnects since the last byte arrived
     Clock::time_point droppedAt_{};  // a live stream's first failure since bytes last came

@@ -159,5 +159,32 @@ TEST_F(RangeSeekTest, LandsWhereAskedWhateverTheServerDoesWithRanges) {
     }
 }
 
+TEST_F(RangeSeekTest, ANewSeekEndsTheReadingThroughOfTheOneBefore) {
+    // The body stops at 200 KB until released, and the server ignores ranges:
+    // a seek to 40 s reads through and waits there.
+    const std::string& file = File();
+    constexpr std::size_t kSent = 200 * 1024;
+    loopback::ScriptedServer server(loopback::Answer{
+        loopback::Send(Head("200 OK", static_cast<std::int64_t>(file.size())) +
+                       file.substr(0, kSent)),
+        loopback::WaitRelease(), loopback::Send(file.substr(kSent))});
+    EngineOptions options;
+    options.networkTimeout = 30s;  // longer than any wait here: only a cancel ends the wait
+    auto engine = SilentEngine(nullptr, options);
+    const Handle h = engine->StreamCreateUrl(server.Url("/sweep.mp3"));
+    ASSERT_NE(0u, h);
+    ASSERT_TRUE(WaitFor([&] { return engine->ChannelGetLength(h) > 0; }, 5s));
+    engine->ChannelPlay(h, false);
+    ASSERT_TRUE(WaitFor(
+        [&] { return engine->ChannelBytes2Seconds(h, engine->ChannelGetPosition(h)) >= 1.0; },
+        5s));
+    ASSERT_TRUE(engine->ChannelSetPosition(h, engine->ChannelSeconds2Bytes(h, 40.0)));
+    Sleep(300);  // into the wait; had it not begun, the seek below replaces it all the same
+    // 2 s lies in the bytes already read: no request, no waiting for the rest.
+    SeekAndFollow(*engine, h, 2.0);
+    EXPECT_EQ(1u, server.Requests().size());
+    server.Release();
+}
+
 }  // namespace
 }  // namespace audio::testing
