@@ -1,7 +1,7 @@
 #include "app/AccessibleNames.h"
 
-#include "app/Controls.h"
 #include "platform/text/Cp1251.h"
+#include "state/Controls.h"
 
 using text::operator""_cp1251;
 

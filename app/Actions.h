@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "app/AppState.h"
-#include "app/Platform.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 
 struct Actions {
     using Action = std::function<void(AppState&, Platform&)>;

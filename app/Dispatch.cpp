@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/Controls.h"
 #include "app/MediaControl.h"
+#include "state/Controls.h"
 
 namespace {
 

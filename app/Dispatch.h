@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/Actions.h"
-#include "app/AppState.h"
-#include "app/Platform.h"
 #include "platform/gui/Gui.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 
 enum class AfterDispatch { Continue, Exit };
 

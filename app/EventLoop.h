@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/Actions.h"
-#include "app/AppState.h"
-#include "app/Platform.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 
 // Returns the process's exit code, 0. The Shell from StartUp is released by
 // its owner afterwards.

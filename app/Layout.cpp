@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/AccessibleNames.h"
-#include "app/Controls.h"
 #include "platform/text/Cp1251.h"
+#include "state/Controls.h"
 
 using text::operator""_cp1251;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Controls.h"
+#include "state/Controls.h"
 
 namespace {
 

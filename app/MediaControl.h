@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AppState.h"
-#include "app/Platform.h"
 #include "platform/gui/Gui.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 
 // What was published last, and the title of the stream playing since then.
 // Kept by the loop; the GUI thread's alone.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Controls.h"
+#include "state/Controls.h"
 
 bool CursorOverWindow(Platform& platform, int control) {
     const gui::Rect rect = platform.gui.ControlScreenRect(control);

@@ -3,8 +3,8 @@
 // pointer is now, on the screen, not by what the event carried.
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Platform.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 
 // Whether the pointer lies inside the control's current screen rectangle.
 bool CursorOverWindow(Platform& platform, int control);

@@ -3,9 +3,9 @@
 // still be called, and is released only afterwards.
 #pragma once
 
-#include "platform/library/SharedLibrary.h"
+#include "platform/skinlibrary/SharedLibrary.h"
 
 struct Shell {
-    library::SharedLibrary skinLibrary;  // holds nothing when the program runs unskinned
+    skinlibrary::SharedLibrary skinLibrary;  // holds nothing when the program runs unskinned
     bool mainWindowOpened = false;       // without it no event ever arrives
 };

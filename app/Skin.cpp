@@ -21,10 +21,10 @@ std::vector<std::filesystem::path> SkinLibraryCandidates() {
     return candidates;
 }
 
-int LoadSkin(AppState& app, library::SharedLibrary& loaded,
+int LoadSkin(AppState& app, skinlibrary::SharedLibrary& loaded,
              const std::vector<std::filesystem::path>& candidates) {
     for (const auto& candidate : candidates) {
-        std::optional<library::SharedLibrary> skin = library::SharedLibrary::Open(candidate);
+        std::optional<skinlibrary::SharedLibrary> skin = skinlibrary::SharedLibrary::Open(candidate);
         if (!skin) continue;
         const auto initialize = skin->Find<InitializeSkinEntry>("InitializeSkin");
         const auto loadFile = skin->Find<LoadSkinFileEntry>("LoadSkinFile");

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/AppState.h"
-#include "platform/library/SharedLibrary.h"
+#include "platform/skinlibrary/SharedLibrary.h"
+#include "state/AppState.h"
 
 inline constexpr const char* kSkinLibraryName = "libSkinFeature.so";
 inline constexpr const char* kSkinFileName = "Melovia Umbrel.rss";
@@ -18,7 +18,7 @@ std::vector<std::filesystem::path> SkinLibraryCandidates();
 // InitializeSkin, LoadSkinFile and UnLoadSkin; calls the first two, keeps the
 // third in unloadSkinEntry. Returns 1 when a library is in use, else 0; the
 // library stays in `loaded` (empty when none is used).
-int LoadSkin(AppState& app, library::SharedLibrary& loaded,
+int LoadSkin(AppState& app, skinlibrary::SharedLibrary& loaded,
              const std::vector<std::filesystem::path>& candidates);
 
 // The first step of the exit sequence.

@@ -1,8 +1,8 @@
 #include "app/StartUp.h"
 
-#include "app/Controls.h"
 #include "app/Skin.h"
 #include "playback/DisplayRefresh.h"
+#include "state/Controls.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/AppState.h"
 #include "app/Layout.h"
-#include "app/Platform.h"
 #include "app/Shell.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 
 // What start-up loads from outside the code; tests hand in their own.
 struct StartUpSources {

@@ -11,17 +11,17 @@
 #include <string>
 #include <thread>
 
-#include "app/Controls.h"
 #include "platform/audio/CreateAudioEngine.h"
-#include "platform/net/curl/CurlWeb.h"
+#include "platform/net/curl/CurlGetToFile.h"
 #include "platform/text/Cp1251.h"
 #include "playback/TrackStart.h"
 #include "search/Search.h"
+#include "state/Controls.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedGetToFile.h"
 #include "tests/support/ScriptedGui.h"
-#include "tests/support/ScriptedHttpGet.h"
-#include "tests/support/ScriptedInternet.h"
+#include "tests/support/ScriptedStreamedDownload.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
 namespace {
@@ -52,7 +52,7 @@ public:
         }
         // The service makes a track on its first request; time the start of a
         // track that exists, not its synthesis.
-        if (!web_->DownloadToFile(app_.trackUrls[0], text::Cp1251FromPath(folder_ / "warm.mp3")))
+        if (0 == web_->HttpGetToFile(app_.trackUrls[0], text::Cp1251FromPath(folder_ / "warm.mp3")))
             error_ = "the first track did not download";
     }
     ~SearchedResults() {
@@ -72,13 +72,13 @@ private:
     ScratchFolder scratch_{"melovia-latency"};
     const fs::path folder_ = scratch_.path();
     ScopedEnv tmpdir_{"TMPDIR", folder_.string()};
-    std::unique_ptr<net::Web> web_ = net::CreateCurlWeb();
+    std::unique_ptr<net::GetToFile> web_ = net::CreateCurlGetToFile();
     std::unique_ptr<audio::AudioEngine> engine_ = audio::CreateAudioEngine();
     ScriptedGui gui_;
-    ScriptedHttpGet http_;  // no radio here
+    ScriptedGetToFile http_;  // no radio here
     std::string error_;
     AppState app_;
-    ScriptedInternet internet_;
+    ScriptedStreamedDownload internet_;
     Platform platform_{gui_, *engine_, *web_, http_, internet_};
 };
 

@@ -10,18 +10,18 @@
 #include <fstream>
 #include <string>
 
-#include "app/Controls.h"
 #include "bench/support/GeneratedPage.h"
 #include "bench/support/WcLines.h"
-#include "platform/net/curl/CurlWeb.h"
+#include "platform/net/curl/CurlGetToFile.h"
 #include "search/ResultPageScan.h"
 #include "search/Search.h"
+#include "state/Controls.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedAudio.h"
+#include "tests/support/ScriptedGetToFile.h"
 #include "tests/support/ScriptedGui.h"
-#include "tests/support/ScriptedHttpGet.h"
-#include "tests/support/ScriptedInternet.h"
+#include "tests/support/ScriptedStreamedDownload.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
 namespace {
@@ -71,10 +71,10 @@ void StartSearchAgainstDemoService(benchmark::State& state) {
     const ScratchFolder folder("melovia-search");
     const ScopedEnv tmpdir("TMPDIR", folder.path().string());
 
-    const auto web = net::CreateCurlWeb();
+    const auto web = net::CreateCurlGetToFile();
     ScriptedAudio audio;
-    ScriptedHttpGet http;  // no radio here
-    ScriptedInternet internet;
+    ScriptedGetToFile http;  // no radio here
+    ScriptedStreamedDownload internet;
     AppState app;
     for (auto _ : state) {
         ScriptedGui gui;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/files/LineReader.h"
-#include "search/TextOperations.h"
+#include "platform/text/TextOperations.h"
 
 namespace {
 

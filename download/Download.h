@@ -1,8 +1,8 @@
 // Downloading a search result to an ".mp3" file: the dialog and its worker.
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Platform.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 
 void OpenDownloadDialog(AppState& app, Platform& platform);  // for the row at currentIndex
 void StartDownload(AppState& app, Platform& platform);

@@ -4,11 +4,11 @@
 // joins it, so its connection, buffer and scratch file are gone on return.
 #include "download/Download.h"
 
-#include "app/Controls.h"
 #include "download/DownloadText.h"
 #include "download/DownloadWorker.h"
 #include "platform/gui/HandOff.h"
 #include "platform/text/Cp1251.h"
+#include "state/Controls.h"
 
 using text::operator""_cp1251;
 
@@ -30,7 +30,7 @@ void StartDownload(AppState& app, Platform& platform) {
     if (worker.thread.joinable()) worker.thread.join();  // a finished body: nothing to wait for
     worker.running = true;
     worker.thread = std::jthread(
-        [job = DownloadJob{app.currentUrl, app.workText}, &internet = platform.internet,
+        [job = DownloadJob{app.currentUrl, app.workText}, &internet = platform.trackDownload,
          handOff = gui::HandOff(platform.gui), &running = worker.running](std::stop_token stop) {
             DownloadWorker(job, internet, handOff, stop);
             running = false;

@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
-#include "app/Controls.h"
 #include "download/DownloadText.h"
 #include "platform/files/ScratchFile.h"
 #include "platform/text/Cp1251.h"
+#include "state/Controls.h"
 
 using text::operator""_cp1251;
 
@@ -55,7 +55,7 @@ private:
 
 }  // namespace
 
-std::int64_t QueryContentLength(net::Internet& internet, const std::string& url, std::stop_token stop) {
+std::int64_t QueryContentLength(net::StreamedDownload& internet, const std::string& url, std::stop_token stop) {
     const auto session = internet.OpenSession(net::Access::Preconfigured, kSizeAgent, stop);
     if (!session) return 0;
     const auto transfer = session->OpenUrl(url);
@@ -64,7 +64,7 @@ std::int64_t QueryContentLength(net::Internet& internet, const std::string& url,
     return text ? ReadContentLength(*text) : 0;
 }
 
-void DownloadWorker(const DownloadJob& job, net::Internet& internet, const gui::HandOff& handOff,
+void DownloadWorker(const DownloadJob& job, net::StreamedDownload& internet, const gui::HandOff& handOff,
                     std::stop_token stop) {
     Dialog dialog(handOff, stop);
     const std::string name = SafeFileName(StripRowNumber(job.nameText));

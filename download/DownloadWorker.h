@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/gui/HandOff.h"
-#include "platform/net/Internet.h"
+#include "platform/net/StreamedDownload.h"
 
 struct DownloadJob {
     std::string url;       // Windows-1251
@@ -21,7 +21,7 @@ struct DownloadJob {
 
 // The Content-Length of a second request for url, through the system's proxy
 // settings; 0 when there is none or the request fails. The body is never read.
-std::int64_t QueryContentLength(net::Internet& internet, const std::string& url, std::stop_token stop);
+std::int64_t QueryContentLength(net::StreamedDownload& internet, const std::string& url, std::stop_token stop);
 
-void DownloadWorker(const DownloadJob& job, net::Internet& internet, const gui::HandOff& handOff,
+void DownloadWorker(const DownloadJob& job, net::StreamedDownload& internet, const gui::HandOff& handOff,
                     std::stop_token stop);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "app/Controls.h"
 #include "platform/text/Cp1251.h"
 #include "playback/DisplayValues.h"
+#include "state/Controls.h"
 
 using text::operator""_cp1251;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "search/TextOperations.h"
+#include "platform/text/TextOperations.h"
 
 namespace {
 

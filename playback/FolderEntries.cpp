@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "platform/text/Cp1251.h"
-#include "search/TextOperations.h"
+#include "platform/text/TextOperations.h"
 
 namespace {
 

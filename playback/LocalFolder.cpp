@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/Controls.h"
 #include "playback/FolderEntries.h"
 #include "playback/PathParts.h"
 #include "playback/TrackStart.h"
+#include "state/Controls.h"
 
 namespace {
 

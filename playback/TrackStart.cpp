@@ -1,8 +1,8 @@
 #include "playback/TrackStart.h"
 
-#include "app/Controls.h"
+#include "platform/text/TextOperations.h"
 #include "playback/PathParts.h"
-#include "search/TextOperations.h"
+#include "state/Controls.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "radio/GenreList.h"
 
-#include "app/Controls.h"
 #include "platform/files/LineReader.h"
 #include "platform/files/TempFolder.h"
 #include "platform/text/Cp1251.h"
+#include "state/Controls.h"
 
 using text::operator""_cp1251;
 

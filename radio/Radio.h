@@ -2,8 +2,8 @@
 // starting a station.
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Platform.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 
 void ShowRadioGenres(AppState& app, Platform& platform);
 void OpenGenre(AppState& app, Platform& platform);    // the genre at currentIndex

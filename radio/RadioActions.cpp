@@ -1,10 +1,10 @@
 #include "radio/Radio.h"
 
-#include "app/Controls.h"
 #include "radio/GenreList.h"
 #include "radio/StationList.h"
 #include "radio/StationPlayback.h"
-#include "search/WebAddresses.h"
+#include "state/Controls.h"
+#include "state/WebAddresses.h"
 
 void ShowRadioGenres(AppState& app, Platform& platform) {
     LoadGenreList(platform);

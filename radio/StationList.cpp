@@ -1,8 +1,8 @@
 #include "radio/StationList.h"
 
-#include "app/Controls.h"
 #include "platform/files/LineReader.h"
-#include "search/TextOperations.h"
+#include "platform/text/TextOperations.h"
+#include "state/Controls.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr char kStationPageFile[] = "Spisok.txt";
 void LoadStationList(AppState& app, Platform& platform, const std::string& url) {
     platform.gui.ListClear(ui::TrackList);
     // On failure the page of an earlier genre may still lie in the file; it is not read.
-    if (platform.http.HttpGetToFile(url, kStationPageFile) == 0) return;
+    if (platform.radioDirectory.HttpGetToFile(url, kStationPageFile) == 0) return;
     ScanStationPage(app, platform.gui, kStationPageFile);
 }
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/AppState.h"
-#include "app/Platform.h"
 #include "platform/gui/Gui.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 
 // Empties TrackList first, so a failed fetch leaves no rows.
 void LoadStationList(AppState& app, Platform& platform, const std::string& url);

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/Controls.h"
 #include "platform/files/LineReader.h"
+#include "platform/text/TextOperations.h"
 #include "radio/PlaylistEntry.h"
-#include "search/TextOperations.h"
+#include "state/Controls.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr std::size_t kMaxPlaylistLines = 1000;
 void PlayStation(AppState& app, Platform& platform, const std::string& playlistUrl) {
     audio::AudioEngine& audio = platform.audio;
     gui::Gui& gui = platform.gui;
-    const std::string streamUrl = ReadPlaylistUrl(platform.http, playlistUrl);
+    const std::string streamUrl = ReadPlaylistUrl(platform.radioDirectory, playlistUrl);
     // Nothing is checked: an empty address fails to open and leaves handle 0.
     audio.StreamFree(app.stream);
     app.stream = audio.StreamCreateUrl(streamUrl);
@@ -32,7 +32,7 @@ void PlayStation(AppState& app, Platform& platform, const std::string& playlistU
     gui.SetWindowTitle(ui::MainWindow, app.workText);
 }
 
-std::string ReadPlaylistUrl(net::HttpGet& http, const std::string& playlistUrl) {
+std::string ReadPlaylistUrl(net::GetToFile& http, const std::string& playlistUrl) {
     // A failed fetch leaves an earlier station's playlist in the file: never read it.
     if (http.HttpGetToFile(playlistUrl, kPlaylistFile) == 0) return {};
     files::LineReader reader(kPlaylistFile);

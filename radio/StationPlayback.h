@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "app/AppState.h"
-#include "app/Platform.h"
-#include "platform/net/HttpGet.h"
+#include "platform/net/GetToFile.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 
 void PlayStation(AppState& app, Platform& platform, const std::string& playlistUrl);
 
 // The stream address the playlist at playlistUrl names; empty when the fetch
 // fails or the playlist names none.
-std::string ReadPlaylistUrl(net::HttpGet& http, const std::string& playlistUrl);
+std::string ReadPlaylistUrl(net::GetToFile& http, const std::string& playlistUrl);

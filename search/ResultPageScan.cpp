@@ -1,9 +1,9 @@
 #include "search/ResultPageScan.h"
 
-#include "app/Controls.h"
 #include "platform/files/LineReader.h"
-#include "search/TextOperations.h"
-#include "search/WebAddresses.h"
+#include "platform/text/TextOperations.h"
+#include "state/Controls.h"
+#include "state/WebAddresses.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/AppState.h"
 #include "platform/gui/Gui.h"
+#include "state/AppState.h"
 
 // Counters of one scan; each advances only for its own kind of line.
 struct ScanCounts {

@@ -1,10 +1,10 @@
 #include "search/Search.h"
 
-#include "app/Controls.h"
 #include "platform/files/LineReader.h"
 #include "platform/files/TempFolder.h"
 #include "search/ResultPageScan.h"
-#include "search/WebAddresses.h"
+#include "state/Controls.h"
+#include "state/WebAddresses.h"
 
 void StartSearch(AppState& app, Platform& platform) {
     // As typed: the HTTP layer escapes what a URL may not carry.
@@ -22,6 +22,6 @@ void SearchOnline(AppState& app, Platform& platform, const std::string& requestU
     const std::string path = files::TempFolder() + "audio.txt";
     // A failed download must not bring back the page of an earlier search as
     // if it answered this one, so the old file is then left unread.
-    if (!platform.web.DownloadToFile(requestUrl, path)) return;
+    if (platform.searchPage.HttpGetToFile(requestUrl, path) == 0) return;
     ScanResultPage(app, platform.gui, path);
 }

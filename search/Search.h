@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/AppState.h"
-#include "app/Platform.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 
 void StartSearch(AppState& app, Platform& platform);
 void SearchOnline(AppState& app, Platform& platform, const std::string& requestUrl);

@@ -14,14 +14,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/AppState.h"
-#include "app/Controls.h"
 #include "app/StartUp.h"
 #include "bench/support/CurlCommand.h"
 #include "download/Download.h"
 #include "platform/gui/qt/QtGuiFactory.h"
-#include "platform/net/curl/CurlInternet.h"
+#include "platform/net/curl/CurlStreamedDownload.h"
 #include "resources/StoredPictures.h"
+#include "state/AppState.h"
+#include "state/Controls.h"
 #include "tests/support/CurrentDirectory.h"
 #include "tests/support/LoopbackServers.h"
 #include "tests/support/ScratchFolder.h"
@@ -41,8 +41,8 @@ void CloseToWorkerEnd(benchmark::State& state) {
     ScratchFolder folder("melovia-close-bench");
     const CurrentDirectory cwd(folder.path());
     TestPlatform t;
-    const auto internet = net::CreateCurlInternet();
-    Platform platform{t.gui, t.audio, t.web, t.http, *internet};
+    const auto internet = net::CreateCurlStreamedDownload();
+    Platform platform{t.gui, t.audio, t.searchPage, t.radioDirectory, *internet};
     t.gui.ListAppend(ui::TrackList, "0     Stalled\n1:00");
     t.app.trackUrls.Set(0, server.Url("/stalled.mp3"));
     for (auto _ : state) {
@@ -70,9 +70,9 @@ void Download256MiB(benchmark::State& state) {
     char name[] = "download_benchmark";
     char* argv[] = {name, nullptr};
     const auto gui = gui::CreateQtGui(argc, argv);
-    const auto internet = net::CreateCurlInternet();
+    const auto internet = net::CreateCurlStreamedDownload();
     TestPlatform t;
-    Platform platform{*gui, t.audio, t.web, t.http, *internet};
+    Platform platform{*gui, t.audio, t.searchPage, t.radioDirectory, *internet};
     AppState app;
     StartUpSources sources;
     sources.pictures = {resources::BackgroundImagePng(), resources::KnobImagePng(),

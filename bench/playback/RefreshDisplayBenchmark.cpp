@@ -1,8 +1,8 @@
 // One display tick against the scripted layers: the cost of our own drawing.
 #include <benchmark/benchmark.h>
 
-#include "app/Controls.h"
 #include "playback/DisplayRefresh.h"
+#include "state/Controls.h"
 #include "tests/support/DisplayPictures.h"
 #include "tests/support/TestPlatform.h"
 

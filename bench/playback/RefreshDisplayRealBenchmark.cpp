@@ -10,15 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "app/Controls.h"
 #include "platform/audio/CreateAudioEngine.h"
 #include "platform/gui/qt/QtGuiFactory.h"
 #include "platform/text/Cp1251.h"
 #include "playback/DisplayRefresh.h"
 #include "resources/StoredPictures.h"
-#include "tests/support/ScriptedHttpGet.h"
-#include "tests/support/ScriptedInternet.h"
-#include "tests/support/ScriptedWeb.h"
+#include "state/Controls.h"
+#include "tests/support/ScriptedGetToFile.h"
+#include "tests/support/ScriptedStreamedDownload.h"
 
 namespace {
 
@@ -82,9 +81,9 @@ void RefreshDisplayRealTick(benchmark::State& state) {
     char* argv[] = {name, nullptr};
     const std::unique_ptr<gui::Gui> gui = gui::CreateQtGui(argc, argv);
     const std::unique_ptr<audio::AudioEngine> audio = audio::CreateAudioEngine();
-    ScriptedWeb web;  // the tick fetches nothing
-    ScriptedHttpGet http;
-    ScriptedInternet internet;
+    ScriptedGetToFile web;  // the tick fetches nothing
+    ScriptedGetToFile http;
+    ScriptedStreamedDownload internet;
     Platform platform{*gui, *audio, web, http, internet};
     AppState app;
     CreateDisplayControls(*gui);

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "app/Controls.h"
 #include "app/Dispatch.h"
+#include "state/Controls.h"
 #include "tests/app/ShellFixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "app/Controls.h"
 #include "app/Dispatch.h"
 #include "app/EventLoop.h"
 #include "app/MediaControl.h"
+#include "state/Controls.h"
 #include "tests/app/ShellFixture.h"
 
 namespace {

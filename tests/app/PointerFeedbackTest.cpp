@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/Controls.h"
 #include "app/EventLoop.h"
 #include "app/PointerFeedback.h"
+#include "state/Controls.h"
 #include "tests/app/ShellFixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/Actions.h"
-#include "app/AppState.h"
-#include "app/Controls.h"
-#include "app/Platform.h"
 #include "app/StartUp.h"
+#include "state/AppState.h"
+#include "state/Controls.h"
+#include "state/Platform.h"
 #include "tests/support/TestPlatform.h"
 
 // Just enough of a PNG for ScriptedGui, which reads the size from the header.

@@ -12,11 +12,11 @@ const std::filesystem::path kMissing = "/nonexistent/libSkinFeature.so";
 
 // Opening the stand-in again gives the same loaded instance, so its record can be read.
 struct SkinRecord {
-    explicit SkinRecord(const std::filesystem::path& path) : library(library::SharedLibrary::Open(path)) {}
+    explicit SkinRecord(const std::filesystem::path& path) : library(skinlibrary::SharedLibrary::Open(path)) {}
     std::string calls() const {
         return library ? library->Find<const char* (*)()>("RecordedSkinCalls")() : "not loaded";
     }
-    std::optional<library::SharedLibrary> library;
+    std::optional<skinlibrary::SharedLibrary> library;
 };
 
 // Notes what the skin library had been told when the first window opened.
@@ -54,7 +54,7 @@ TEST(Skin, ALibraryWithoutAllThreeEntriesIsNotUsed) {
     const SkinRecord partial(kPartialSkin);
     ASSERT_TRUE(partial.library);
     AppState app;
-    library::SharedLibrary loaded;
+    skinlibrary::SharedLibrary loaded;
     EXPECT_EQ(LoadSkin(app, loaded, {kPartialSkin}), 0);
     EXPECT_EQ(partial.calls(), "");
     EXPECT_FALSE(loaded.loaded());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Controls.h"
 #include "platform/text/Cp1251.h"
+#include "state/Controls.h"
 #include "tests/app/ShellFixture.h"
 
 using text::operator""_cp1251;

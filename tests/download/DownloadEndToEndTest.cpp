@@ -7,23 +7,23 @@
 #include <iterator>
 
 #include "app/Actions.h"
-#include "app/Controls.h"
 #include "app/Dispatch.h"
 #include "app/StartUp.h"
 #include "download/Download.h"
 #include "download/DownloadText.h"
-#include "platform/net/curl/CurlInternet.h"
-#include "platform/net/curl/CurlWeb.h"
+#include "platform/net/curl/CurlGetToFile.h"
+#include "platform/net/curl/CurlStreamedDownload.h"
 #include "platform/text/Cp1251.h"
 #include "resources/StoredPictures.h"
 #include "search/Search.h"
+#include "state/Controls.h"
 #include "tests/platform/gui/QtGuiFixture.h"
 #include "tests/support/CurrentDirectory.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedAudio.h"
-#include "tests/support/ScriptedHttpGet.h"
+#include "tests/support/ScriptedGetToFile.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
 using text::operator""_cp1251;
@@ -48,9 +48,9 @@ protected:
     ScopedEnv tmpdir_{"TMPDIR", folder_.path().string()};
     CurrentDirectory cwd_{folder_.path()};
     ScriptedAudio audio_;
-    std::unique_ptr<net::Web> web_ = net::CreateCurlWeb();
-    std::unique_ptr<net::Internet> internet_ = net::CreateCurlInternet();
-    ScriptedHttpGet http_;  // no radio here
+    std::unique_ptr<net::GetToFile> web_ = net::CreateCurlGetToFile();
+    std::unique_ptr<net::StreamedDownload> internet_ = net::CreateCurlStreamedDownload();
+    ScriptedGetToFile http_;  // no radio here
     Platform platform_{gui, audio_, *web_, http_, *internet_};
     AppState app_;
     const Actions actions_ = RealActions();
@@ -83,7 +83,7 @@ TEST_F(DownloadEndToEnd, RightClickThenTheButtonSavesTheServedTrack) {
     ASSERT_FALSE(DownloadRunning(app_));
 
     EXPECT_EQ(Widget(ui::DownloadWindow)->windowTitle(), QStringLiteral("Файл успешно сохранён!"));
-    ASSERT_TRUE(web_->DownloadToFile(app_.trackUrls[2], "served.mp3"));
+    ASSERT_NE(0, web_->HttpGetToFile(app_.trackUrls[2], "served.mp3"));
     const std::string saved = FileContents(text::PathFromCp1251(title + ".mp3"));
     EXPECT_GT(saved.size(), 10000u);
     EXPECT_EQ(saved, FileContents("served.mp3"));

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Controls.h"
 #include "app/StartUp.h"
 #include "platform/text/Cp1251.h"
+#include "state/Controls.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/CurrentDirectory.h"
 #include "tests/support/FileContents.h"
@@ -93,7 +93,7 @@ TEST_F(DownloadTest, TheDialogShowsTheCurrentRowsTitleAndUrl) {
 
 TEST_F(DownloadTest, AKnownSizeFillsTheBarExactlyAtTheEndThenDropsItAndSaves) {
     const std::string body = Body(100000);
-    internet.Serve(kUrl, {body, "100000"});
+    trackDownload.Serve(kUrl, {body, "100000"});
     DownloadAndWait();
 
     EXPECT_EQ(FileContents("Song 5.mp3"), body);
@@ -108,14 +108,14 @@ TEST_F(DownloadTest, AKnownSizeFillsTheBarExactlyAtTheEndThenDropsItAndSaves) {
     EXPECT_TRUE(std::is_sorted(gui.positions.begin(), gui.positions.end() - 1));
 
     // The direct session reads, a second one with an agent asks for the size.
-    const auto opened = internet.opened();
+    const auto opened = trackDownload.opened();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], kUrl + " agent=");
     EXPECT_NE(opened[1], kUrl + " agent=");
 }
 
 TEST_F(DownloadTest, WithoutALengthTheBarStaysAndTheDownloadStillSucceeds) {
-    internet.Serve(kUrl, {Body(9000), std::nullopt});
+    trackDownload.Serve(kUrl, {Body(9000), std::nullopt});
     DownloadAndWait();
     EXPECT_EQ(label(ui::DownloadSizeLabel), std::string("Размер файла :  0.000000    Мбайт"_cp1251));
     EXPECT_EQ(gui.positions, std::vector<int>{0});
@@ -127,7 +127,7 @@ TEST_F(DownloadTest, FailuresKeepTheTitleTheEarlierFileAndLeaveNoScratchFile) {
     const struct {
         const char* name;
         bool served;
-        ScriptedInternet::Resource resource;
+        ScriptedStreamedDownload::Resource resource;
     } cases[] = {
         {"not found", false, {}},
         {"cut short", true, {Body(5000), "100000"}},
@@ -136,7 +136,7 @@ TEST_F(DownloadTest, FailuresKeepTheTitleTheEarlierFileAndLeaveNoScratchFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream("Song 5.mp3") << "earlier good file";
-        if (c.served) internet.Serve(kUrl, c.resource);
+        if (c.served) trackDownload.Serve(kUrl, c.resource);
         app.trackUrls.Set(5, c.served ? kUrl : "http://nowhere/missing.mp3");
         DownloadAndWait();
         EXPECT_EQ(title(), kAsked);
@@ -150,25 +150,25 @@ TEST_F(DownloadTest, FailuresKeepTheTitleTheEarlierFileAndLeaveNoScratchFile) {
 
 TEST_F(DownloadTest, ASecondPressWhileOneRunsWarnsAndLeavesTheFirstAlone) {
     const std::string body = Body(20000);
-    internet.Serve(kUrl, {body, "20000", false, true});
+    trackDownload.Serve(kUrl, {body, "20000", false, true});
     StartDownload(app, platform);
-    ASSERT_TRUE(WaitFor([&] { gui.PumpPosted(); return internet.holding(); }, 5s));
+    ASSERT_TRUE(WaitFor([&] { gui.PumpPosted(); return trackDownload.holding(); }, 5s));
 
     app.currentIndex = 3;  // another row: still refused
     StartDownload(app, platform);
     EXPECT_EQ(gui.warnings(), std::vector<std::string>{"|" + std::string("Программа занята!"_cp1251)});
     EXPECT_TRUE(DownloadRunning(app));
 
-    internet.Release();
+    trackDownload.Release();
     PumpUntilDone();
     EXPECT_EQ(FileContents("Song 5.mp3"), body);
     EXPECT_EQ(title(), kSaved);
 }
 
 TEST_F(DownloadTest, TheSameRowTwiceReplacesTheFile) {
-    internet.Serve(kUrl, {"first version", std::nullopt});
+    trackDownload.Serve(kUrl, {"first version", std::nullopt});
     DownloadAndWait();
-    internet.Serve(kUrl, {"second", std::nullopt});
+    trackDownload.Serve(kUrl, {"second", std::nullopt});
     DownloadAndWait();
     EXPECT_EQ(FileContents("Song 5.mp3"), "second");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"Song 5.mp3"});
@@ -178,16 +178,16 @@ TEST_F(DownloadTest, AHostileTitleStaysInTheFolder) {
     gui.ListClear(ui::TrackList);
     for (int row = 0; row < 5; ++row) gui.ListAppend(ui::TrackList, "row\n1:00");
     gui.ListAppend(ui::TrackList, "5     ../../escape\n3:00");
-    internet.Serve(kUrl, {"bytes", std::nullopt});
+    trackDownload.Serve(kUrl, {"bytes", std::nullopt});
     DownloadAndWait();
     EXPECT_EQ(FolderNames(), std::vector<std::string>{".._.._escape.mp3"});
     EXPECT_FALSE(fs::exists(folder_.path().parent_path().parent_path() / "escape.mp3"));
 }
 
 TEST_F(DownloadTest, AStopEndsAStalledTransferAtOnceAndLeavesNothing) {
-    internet.Serve(kUrl, {Body(20000), "40000", false, true});
+    trackDownload.Serve(kUrl, {Body(20000), "40000", false, true});
     StartDownload(app, platform);
-    ASSERT_TRUE(WaitFor([&] { gui.PumpPosted(); return internet.holding(); }, 5s));
+    ASSERT_TRUE(WaitFor([&] { gui.PumpPosted(); return trackDownload.holding(); }, 5s));
     const std::string received = label(ui::DownloadReceivedLabel);
 
     EndDownload(app);  // returns only when the worker has let go of everything
@@ -199,7 +199,7 @@ TEST_F(DownloadTest, AStopEndsAStalledTransferAtOnceAndLeavesNothing) {
 }
 
 TEST_F(DownloadTest, AStopReleasesAWorkerWaitingForTheBusyGuiThread) {
-    internet.Serve(kUrl, {Body(20000), "20000"});
+    trackDownload.Serve(kUrl, {Body(20000), "20000"});
     StartDownload(app, platform);
     // The GUI thread does not turn its loop: the worker waits in its first hand-off.
     ASSERT_TRUE(WaitFor([&] { return gui.PostedWaiting() > 0; }, 5s));
@@ -212,7 +212,7 @@ TEST_F(DownloadTest, AStopReleasesAWorkerWaitingForTheBusyGuiThread) {
 }
 
 TEST_F(DownloadTest, ClosingDuringADownloadAHundredTimesLeavesNothingBehind) {
-    internet.Serve(kUrl, {Body(200000), "200000"});
+    trackDownload.Serve(kUrl, {Body(200000), "200000"});
     for (int i = 0; i < 100; ++i) {
         StartDownload(app, platform);
         for (int turns = i % 4; turns > 0; --turns) gui.PumpPosted(1ms);

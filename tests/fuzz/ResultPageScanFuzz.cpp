@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Controls.h"
 #include "search/ResultPageScan.h"
+#include "state/Controls.h"
 #include "tests/fuzz/InputFile.h"
 #include "tests/support/ScriptedGui.h"
 

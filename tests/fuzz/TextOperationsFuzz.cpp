@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "search/TextOperations.h"
+#include "platform/text/TextOperations.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);

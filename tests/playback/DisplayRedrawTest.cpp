@@ -2,8 +2,8 @@
 // would look different; everything it shows stays as if drawn every tick.
 #include <gtest/gtest.h>
 
-#include "app/Controls.h"
 #include "playback/DisplayRefresh.h"
+#include "state/Controls.h"
 #include "tests/support/DisplayPictures.h"
 #include "tests/support/TestPlatform.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Controls.h"
+#include "state/Controls.h"
 #include "tests/support/DisplayPictures.h"
 #include "tests/support/TestPlatform.h"
 

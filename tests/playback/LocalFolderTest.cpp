@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Controls.h"
 #include "platform/text/Cp1251.h"
+#include "state/Controls.h"
 #include "tests/support/CurrentDirectory.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestPlatform.h"

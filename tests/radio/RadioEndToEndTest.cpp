@@ -5,17 +5,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Controls.h"
 #include "platform/audio/CreateAudioEngine.h"
 #include "platform/net/socket/CreateSocketHttpGet.h"
 #include "platform/text/Cp1251.h"
 #include "radio/Radio.h"
+#include "state/Controls.h"
 #include "tests/support/CurrentDirectory.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedGetToFile.h"
 #include "tests/support/ScriptedGui.h"
-#include "tests/support/ScriptedInternet.h"
-#include "tests/support/ScriptedWeb.h"
+#include "tests/support/ScriptedStreamedDownload.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
 using text::operator""_cp1251;
@@ -42,8 +42,8 @@ TEST(RadioEndToEnd, StationsOfAGenrePlayFromAPlsAndABareAddressPlaylist) {
     const auto engine = audio::CreateAudioEngine();
     ASSERT_TRUE(engine->Init(0, 44100));  // device 0: the silent output
     ScriptedGui gui;
-    ScriptedWeb web;
-    ScriptedInternet internet;
+    ScriptedGetToFile web;
+    ScriptedStreamedDownload internet;
     Platform platform{gui, *engine, web, *http, internet};
     AppState app;
 

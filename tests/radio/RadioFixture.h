@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Controls.h"
 #include "platform/text/Cp1251.h"
-#include "search/WebAddresses.h"
+#include "state/Controls.h"
+#include "state/WebAddresses.h"
 #include "tests/support/CurrentDirectory.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"

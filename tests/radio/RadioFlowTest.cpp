@@ -14,16 +14,16 @@ class RadioFlow : public RadioFixture {
 protected:
     void SetUp() override {
         WriteGenreFile("Ambient\r\nJazz\r\n");
-        http.Serve(DirectoryUrl("/by_genre/Jazz"),
+        radioDirectory.Serve(DirectoryUrl("/by_genre/Jazz"),
                    "<span class=\"name\"><a href=\"#\" onclick=\"listen(0);\">Blue Room "
                    "Jazz</a></span>\r\n"
                    "<p>[ <a href=\"/station/0.pls\">PLS</a> ]</p>\r\n"
                    "<span class=\"name\"><a href=\"#\" onclick=\"listen(1);\">Late Night Swing, "
                    "all night long</a></span>\r\n"
                    "<p>[ <a href=\"/station/1.m3u\">M3U</a> ]</p>\r\n");
-        http.Serve(DirectoryUrl("/station/0.pls"),
+        radioDirectory.Serve(DirectoryUrl("/station/0.pls"),
                    "[playlist]\r\nNumberOfEntries=1\r\nFile1=http://radio/blue\r\nTitle1=Blue\r\n");
-        http.Serve(DirectoryUrl("/station/1.m3u"), "http://radio/swing\r\n");
+        radioDirectory.Serve(DirectoryUrl("/station/1.m3u"), "http://radio/swing\r\n");
     }
 
     void Event(int control, EventType type) {
@@ -86,12 +86,12 @@ TEST_F(RadioFlow, GenresLeadToStationsThatPlayUntilRadioBringsTheGenresBack) {
 TEST_F(RadioFlow, ADoubleClickWithoutASelectedRowDoesNothing) {
     Event(ui::RadioButton, EventType::Click);
     DoubleClickRow(1);
-    const std::size_t requests = http.requests().size();
+    const std::size_t requests = radioDirectory.requests().size();
 
     gui.ListSelect(ui::TrackList, -1);
     Event(ui::TrackList, EventType::LeftDoubleClick);
 
-    EXPECT_EQ(http.requests().size(), requests);
+    EXPECT_EQ(radioDirectory.requests().size(), requests);
     EXPECT_EQ(audio.log(), Texts{});
     EXPECT_EQ(title(), "");
 }
@@ -100,7 +100,7 @@ TEST_F(RadioFlow, AGenreThatCannotBeFetchedShowsNoStationsButLeavesTheGenres) {
     Event(ui::RadioButton, EventType::Click);
     DoubleClickRow(0);  // Ambient is not served
 
-    EXPECT_EQ(http.requests(), Texts{DirectoryUrl("/by_genre/Ambient")});
+    EXPECT_EQ(radioDirectory.requests(), Texts{DirectoryUrl("/by_genre/Ambient")});
     EXPECT_EQ(Rows(), Texts{});
     EXPECT_EQ(app.radioLevel, 1);
 }
@@ -111,7 +111,7 @@ TEST_F(RadioFlow, AStationRowPastTheStoredLinksFetchesTheDirectoryItself) {
 
     OpenStation(app, platform);
 
-    EXPECT_EQ(http.requests(), Texts{DirectoryUrl("")});
+    EXPECT_EQ(radioDirectory.requests(), Texts{DirectoryUrl("")});
     EXPECT_EQ(app.stream, 0u);
 }
 

@@ -83,8 +83,8 @@ TEST_F(StationList, RowsPastTheLinkCapacityAreListedAndTheirLinksDropped) {
 }
 
 TEST_F(StationList, ASecondGenreWithFewerLinksLeavesTheLaterEntriesOfTheFirst) {
-    http.Serve(DirectoryUrl("/first"), Station(0) + Station(1) + Station(2));
-    http.Serve(DirectoryUrl("/second"), NameLine("Only") + LinkLine("/only.pls"));
+    radioDirectory.Serve(DirectoryUrl("/first"), Station(0) + Station(1) + Station(2));
+    radioDirectory.Serve(DirectoryUrl("/second"), NameLine("Only") + LinkLine("/only.pls"));
 
     LoadStationList(app, platform, DirectoryUrl("/first"));
     LoadStationList(app, platform, DirectoryUrl("/second"));
@@ -103,7 +103,7 @@ TEST_F(StationList, AFailedFetchEmptiesTheListAndLeavesTheOldPageUnread) {
 
     LoadStationList(app, platform, DirectoryUrl("/not-served"));
 
-    EXPECT_EQ(http.requests(), std::vector<std::string>{DirectoryUrl("/not-served")});
+    EXPECT_EQ(radioDirectory.requests(), std::vector<std::string>{DirectoryUrl("/not-served")});
     EXPECT_EQ(Rows(), std::vector<std::string>{});
     EXPECT_EQ(app.stationLinks[0], "");
 }

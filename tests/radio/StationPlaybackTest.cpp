@@ -22,10 +22,10 @@ class PlaylistFile : public RadioFixture, public ::testing::WithParamInterface<P
 TEST_P(PlaylistFile, GivesTheAddressOfTheFetchedPlaylistOnly) {
     const PlaylistFileCase& c = GetParam();
     WriteFile("Temp.pls", "http://older-station/stream\r\n");  // left by an earlier station
-    if (c.served) http.Serve(kPlaylistUrl, *c.served);
+    if (c.served) radioDirectory.Serve(kPlaylistUrl, *c.served);
 
-    EXPECT_EQ(ReadPlaylistUrl(http, kPlaylistUrl), c.expected);
-    EXPECT_EQ(http.requests(), Log{kPlaylistUrl});
+    EXPECT_EQ(ReadPlaylistUrl(radioDirectory, kPlaylistUrl), c.expected);
+    EXPECT_EQ(radioDirectory.requests(), Log{kPlaylistUrl});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(StationPlayback, ReplacesTheStreamAndTitlesItWithoutArmingTheAdvance) {
-    http.Serve(kPlaylistUrl, "#EXTM3U\r\n#EXTINF:-1,Name\r\nhttp://h/live\r\n");
+    radioDirectory.Serve(kPlaylistUrl, "#EXTM3U\r\n#EXTINF:-1,Name\r\nhttp://h/live\r\n");
     app.stream = audio.StreamCreateUrl("http://search-result");
     app.volumeGain = 0.25f;
     app.trackStarted = 0;

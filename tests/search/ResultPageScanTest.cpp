@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Controls.h"
 #include "platform/text/Cp1251.h"
-#include "search/WebAddresses.h"
-#include "tests/support/ScriptedGui.h"
+#include "state/Controls.h"
+#include "state/WebAddresses.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedGui.h"
 
 using text::operator""_cp1251;
 

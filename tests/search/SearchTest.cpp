@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/Controls.h"
 #include "platform/text/Cp1251.h"
-#include "search/WebAddresses.h"
+#include "state/Controls.h"
+#include "state/WebAddresses.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestPlatform.h"
@@ -43,7 +43,7 @@ protected:
 TEST_F(SearchTest, QueryGoesIntoTheRequestAsTypedAndFlagsTurnToSearchResults) {
     const std::string query = " Depeche  Mode Ремикс& "_cp1251;
     gui.SetControlText(ui::SearchBox, query);
-    web.Serve(RequestFor(query), kPage);
+    searchPage.Serve(RequestFor(query), kPage);
     app.sourceKind = 1;
     app.radioMode = 1;
     app.radioLevel = 1;
@@ -53,8 +53,8 @@ TEST_F(SearchTest, QueryGoesIntoTheRequestAsTypedAndFlagsTurnToSearchResults) {
 
     StartSearch(app, platform);
 
-    ASSERT_EQ(web.requests().size(), 1u);
-    EXPECT_EQ(web.requests()[0], RequestFor(query));
+    ASSERT_EQ(searchPage.requests().size(), 1u);
+    EXPECT_EQ(searchPage.requests()[0], RequestFor(query));
     EXPECT_EQ(app.searchQuery, query);
     EXPECT_EQ(RowCount(), 1u);
     EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "audio.txt"));
@@ -69,8 +69,8 @@ TEST_F(SearchTest, QueryGoesIntoTheRequestAsTypedAndFlagsTurnToSearchResults) {
 
 TEST_F(SearchTest, EmptyQueryStillSendsARequest) {
     StartSearch(app, platform);
-    ASSERT_EQ(web.requests().size(), 1u);
-    EXPECT_EQ(web.requests()[0], RequestFor(""));
+    ASSERT_EQ(searchPage.requests().size(), 1u);
+    EXPECT_EQ(searchPage.requests()[0], RequestFor(""));
 }
 
 TEST_F(SearchTest, FailedDownloadEmptiesTheListAndLeavesTheOldPageUnread) {

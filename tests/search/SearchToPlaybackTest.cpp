@@ -7,18 +7,18 @@
 #include <thread>
 
 #include "app/Actions.h"
-#include "app/Controls.h"
 #include "app/Dispatch.h"
 #include "platform/audio/CreateAudioEngine.h"
-#include "platform/net/curl/CurlWeb.h"
+#include "platform/net/curl/CurlGetToFile.h"
 #include "platform/text/Cp1251.h"
 #include "playback/TrackStart.h"
 #include "search/Search.h"
+#include "state/Controls.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedGetToFile.h"
 #include "tests/support/ScriptedGui.h"
-#include "tests/support/ScriptedHttpGet.h"
-#include "tests/support/ScriptedInternet.h"
+#include "tests/support/ScriptedStreamedDownload.h"
 #include "tests/support/WaitFor.h"
 #include "tools/demo-service/DemoServiceProcess.h"
 
@@ -40,12 +40,12 @@ TEST(SearchToPlayback, FirstResultPlaysAndTheNextRowFollowsWhenItEnds) {
     const fs::path& folder = scratch.path();
     const ScopedEnv tmpdir("TMPDIR", folder.string());
 
-    const auto web = net::CreateCurlWeb();
+    const auto web = net::CreateCurlGetToFile();
     const auto engine = audio::CreateAudioEngine();
     ASSERT_TRUE(engine->Init(0, 44100));  // device 0: the silent output
     ScriptedGui gui;
-    ScriptedHttpGet http;  // no radio here
-    ScriptedInternet internet;
+    ScriptedGetToFile http;  // no radio here
+    ScriptedStreamedDownload internet;
     Platform platform{gui, *engine, *web, http, internet};
     AppState app;
 
@@ -57,7 +57,7 @@ TEST(SearchToPlayback, FirstResultPlaysAndTheNextRowFollowsWhenItEnds) {
     // made already, so a loaded machine cannot push them past the engine's
     // time limit for an answer.
     for (int row = 0; row < 2; ++row)
-        ASSERT_TRUE(web->DownloadToFile(app.trackUrls[row], text::Cp1251FromPath(folder / "warm.mp3")));
+        ASSERT_NE(0, web->HttpGetToFile(app.trackUrls[row], text::Cp1251FromPath(folder / "warm.mp3")));
 
     // The user clicks row 0, then double-clicks it.
     gui.ListSelect(ui::TrackList, 0);

@@ -2,8 +2,8 @@
 // test or benchmark can tick the refresh without the whole start-up.
 #pragma once
 
-#include "app/Controls.h"
 #include "platform/gui/Gui.h"
+#include "state/Controls.h"
 
 inline void CreateDisplayPictures(gui::Gui& gui) {
     gui.CreatePicture(ui::TimeImage, 60, 15);

@@ -5,13 +5,12 @@
 
 #include <utility>
 
-#include "app/AppState.h"
-#include "app/Platform.h"
+#include "state/AppState.h"
+#include "state/Platform.h"
 #include "tests/support/ScriptedAudio.h"
+#include "tests/support/ScriptedGetToFile.h"
 #include "tests/support/ScriptedGui.h"
-#include "tests/support/ScriptedHttpGet.h"
-#include "tests/support/ScriptedInternet.h"
-#include "tests/support/ScriptedWeb.h"
+#include "tests/support/ScriptedStreamedDownload.h"
 
 template <typename GuiT = ScriptedGui>
 struct BasicTestPlatform {
@@ -20,10 +19,10 @@ struct BasicTestPlatform {
 
     GuiT gui;
     ScriptedAudio audio;
-    ScriptedWeb web;
-    ScriptedHttpGet http;
-    ScriptedInternet internet;
-    Platform platform{gui, audio, web, http, internet};
+    ScriptedGetToFile searchPage;
+    ScriptedGetToFile radioDirectory;
+    ScriptedStreamedDownload trackDownload;
+    Platform platform{gui, audio, searchPage, radioDirectory, trackDownload};
     AppState app;
 };
 

@@ -1,7 +1,7 @@
 #include "tools/demo-service/RadioDirectory.h"
 
 #include "platform/text/Cp1251.h"
-#include "search/TextOperations.h"
+#include "platform/text/TextOperations.h"
 
 namespace demo {
 

@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "platform/text/Cp1251.h"
-#include "search/TextOperations.h"
+#include "platform/text/TextOperations.h"
 
 using text::operator""_cp1251;
 

@@ -11,17 +11,17 @@
 #include <cstring>
 #include <string>
 
-#include "app/AppState.h"
-#include "app/Controls.h"
-#include "app/Platform.h"
 #include "app/StartUp.h"
 #include "platform/audio/CreateAudioEngine.h"
 #include "platform/gui/png/PngWriter.h"
 #include "platform/gui/qt/QtGui.h"
-#include "platform/net/curl/CurlInternet.h"
-#include "platform/net/curl/CurlWeb.h"
+#include "platform/net/curl/CurlGetToFile.h"
+#include "platform/net/curl/CurlStreamedDownload.h"
 #include "platform/net/socket/CreateSocketHttpGet.h"
 #include "platform/text/Cp1251.h"
+#include "state/AppState.h"
+#include "state/Controls.h"
+#include "state/Platform.h"
 
 using text::operator""_cp1251;
 
@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     gui::qt::QtGui gui(qtArgc, qtArgv);
     const auto audio = audio::CreateAudioEngine();
-    const auto web = net::CreateCurlWeb();
+    const auto web = net::CreateCurlGetToFile();
     const auto http = net::CreateSocketHttpGet();
-    const auto internet = net::CreateCurlInternet();
+    const auto internet = net::CreateCurlStreamedDownload();
     AppState app;
     Platform platform{gui, *audio, *web, *http, *internet};
     const Shell shell = StartUp(app, platform);

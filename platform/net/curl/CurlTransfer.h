@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/net/Internet.h"
-#include "platform/net/curl/CurlInternet.h"
+#include "platform/net/StreamedDownload.h"
 #include "platform/net/curl/CurlMulti.h"
+#include "platform/net/curl/CurlStreamedDownload.h"
 
 namespace net {
 

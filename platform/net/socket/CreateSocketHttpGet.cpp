@@ -4,7 +4,7 @@
 
 namespace net {
 
-std::unique_ptr<HttpGet> CreateSocketHttpGet() {
+std::unique_ptr<GetToFile> CreateSocketHttpGet() {
     return std::make_unique<SocketHttpGet>();
 }
 

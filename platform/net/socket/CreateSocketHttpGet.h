@@ -1,12 +1,12 @@
-// The program's HttpGet: plain sockets with the default limits.
+// The radio directory's GetToFile: plain sockets with the default limits.
 #pragma once
 
 #include <memory>
 
-#include "platform/net/HttpGet.h"
+#include "platform/net/GetToFile.h"
 
 namespace net {
 
-std::unique_ptr<HttpGet> CreateSocketHttpGet();
+std::unique_ptr<GetToFile> CreateSocketHttpGet();
 
 }  // namespace net

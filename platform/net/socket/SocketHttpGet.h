@@ -1,4 +1,6 @@
-// net::HttpGet on plain POSIX sockets: one GET over one TCP connection.
+// net::GetToFile on plain POSIX sockets: one GET over one TCP connection, for
+// the radio directory. An answer is accepted with "200" or "302" in its status
+// line, and its body, as far as it arrived, replaces the file.
 //
 // Threads: HttpGetToFile runs on the caller's thread (the GUI thread in the
 // program); each call is its own transfer with its own socket and scratch
@@ -11,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/net/HttpGet.h"
+#include "platform/net/GetToFile.h"
 #include "platform/net/socket/UniqueFd.h"
 
 namespace net {
@@ -26,7 +28,7 @@ struct SocketHttpLimits {
     std::uint64_t body = 64ull * 1024 * 1024;
 };
 
-class SocketHttpGet final : public HttpGet {
+class SocketHttpGet final : public GetToFile {
 public:
     explicit SocketHttpGet(SocketHttpLimits limits = {});
     int HttpGetToFile(const std::string& url, const std::string& path) override;

@@ -27,17 +27,16 @@
 #include <thread>
 
 #include "app/Actions.h"
-#include "app/AppState.h"
-#include "app/Controls.h"
 #include "app/EventLoop.h"
-#include "app/Platform.h"
 #include "app/StartUp.h"
 #include "platform/gui/qt/QtGui.h"
 #include "resources/StoredPictures.h"
+#include "state/AppState.h"
+#include "state/Controls.h"
+#include "state/Platform.h"
 #include "tests/support/ScriptedAudio.h"
-#include "tests/support/ScriptedHttpGet.h"
-#include "tests/support/ScriptedInternet.h"
-#include "tests/support/ScriptedWeb.h"
+#include "tests/support/ScriptedGetToFile.h"
+#include "tests/support/ScriptedStreamedDownload.h"
 
 namespace media_bus_test {
 
@@ -262,9 +261,9 @@ protected:
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<gui::qt::QtGui> gui_;
     LengthAudio audio_;
-    ScriptedWeb web_;
-    ScriptedHttpGet http_;
-    ScriptedInternet internet_;
+    ScriptedGetToFile web_;
+    ScriptedGetToFile http_;
+    ScriptedStreamedDownload internet_;
     std::unique_ptr<Platform> platform_;
     AppState app_;
     Actions actions_;

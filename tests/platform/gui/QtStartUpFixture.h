@@ -2,16 +2,15 @@
 // library, its main window shown.
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Controls.h"
-#include "app/Platform.h"
 #include "app/StartUp.h"
 #include "resources/StoredPictures.h"
+#include "state/AppState.h"
+#include "state/Controls.h"
+#include "state/Platform.h"
 #include "tests/platform/gui/QtGuiFixture.h"
 #include "tests/support/ScriptedAudio.h"
-#include "tests/support/ScriptedHttpGet.h"
-#include "tests/support/ScriptedInternet.h"
-#include "tests/support/ScriptedWeb.h"
+#include "tests/support/ScriptedGetToFile.h"
+#include "tests/support/ScriptedStreamedDownload.h"
 
 class QtStartUpFixture : public QtGuiFixture {
 protected:
@@ -36,9 +35,9 @@ protected:
 
     AppState app_;
     ScriptedAudio audio_;
-    ScriptedWeb web_;
-    ScriptedHttpGet http_;
-    ScriptedInternet internet_;
+    ScriptedGetToFile web_;
+    ScriptedGetToFile http_;
+    ScriptedStreamedDownload internet_;
     Platform platform_{gui, audio_, web_, http_, internet_};
     Shell shell_;
 };

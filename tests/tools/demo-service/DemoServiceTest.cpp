@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "app/Controls.h"
 #include "platform/text/Cp1251.h"
 #include "radio/PlaylistEntry.h"
 #include "radio/StationList.h"
 #include "search/ResultPageScan.h"
+#include "state/Controls.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedGui.h"
 #include "tools/demo-service/DemoServiceProcess.h"

@@ -1,4 +1,4 @@
-// net::Internet on libcurl's multi interface, pulled piece by piece.
+// net::StreamedDownload on libcurl's multi interface, pulled piece by piece.
 //
 // Threads: a session, its multi handle and its transfers belong to the thread
 // that opened the session (the download worker); every curl call on them is
@@ -7,7 +7,7 @@
 // the worker then sees the stop after its poll wakes and returns Cancelled.
 // Closing a transfer or a session removes handles without waiting on the
 // network.
-#include "platform/net/curl/CurlInternet.h"
+#include "platform/net/curl/CurlStreamedDownload.h"
 
 #include <memory>
 #include <string>
@@ -34,9 +34,9 @@ private:
     TransferSettings settings_;
 };
 
-class CurlInternet final : public Internet {
+class CurlStreamedDownload final : public StreamedDownload {
 public:
-    explicit CurlInternet(const CurlLimits& limits) : limits_(limits) {}
+    explicit CurlStreamedDownload(const CurlLimits& limits) : limits_(limits) {}
 
     std::unique_ptr<Session> OpenSession(Access access, const std::string& agent,
                                          std::stop_token stop) override {
@@ -54,12 +54,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Internet> CreateCurlInternet() {
-    return CreateCurlInternet(CurlLimits{});
+std::unique_ptr<StreamedDownload> CreateCurlStreamedDownload() {
+    return CreateCurlStreamedDownload(CurlLimits{});
 }
 
-std::unique_ptr<Internet> CreateCurlInternet(const CurlLimits& limits) {
-    return std::make_unique<CurlInternet>(limits);
+std::unique_ptr<StreamedDownload> CreateCurlStreamedDownload(const CurlLimits& limits) {
+    return std::make_unique<CurlStreamedDownload>(limits);
 }
 
 }  // namespace net

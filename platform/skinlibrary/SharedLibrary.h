@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace library {
+namespace skinlibrary {
 
 class SharedLibrary {
 public:
@@ -36,4 +36,4 @@ private:
     void* handle_ = nullptr;
 };
 
-}  // namespace library
+}  // namespace skinlibrary

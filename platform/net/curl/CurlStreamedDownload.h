@@ -1,10 +1,10 @@
-// net::Internet on libcurl. The header keeps curl out of its includers.
+// net::StreamedDownload on libcurl. The header keeps curl out of its includers.
 #pragma once
 
 #include <chrono>
 #include <memory>
 
-#include "platform/net/Internet.h"
+#include "platform/net/StreamedDownload.h"
 
 namespace net {
 
@@ -14,7 +14,7 @@ struct CurlLimits {
     std::chrono::seconds stall{15};  // no body or header bytes for this long fails the read
 };
 
-std::unique_ptr<Internet> CreateCurlInternet();
-std::unique_ptr<Internet> CreateCurlInternet(const CurlLimits& limits);
+std::unique_ptr<StreamedDownload> CreateCurlStreamedDownload();
+std::unique_ptr<StreamedDownload> CreateCurlStreamedDownload(const CurlLimits& limits);
 
 }  // namespace net

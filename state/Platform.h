@@ -4,14 +4,13 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/gui/Gui.h"
-#include "platform/net/HttpGet.h"
-#include "platform/net/Internet.h"
-#include "platform/net/Web.h"
+#include "platform/net/GetToFile.h"
+#include "platform/net/StreamedDownload.h"
 
 struct Platform {
     gui::Gui& gui;
     audio::AudioEngine& audio;
-    net::Web& web;            // the search page
-    net::HttpGet& http;       // genre pages and station playlists
-    net::Internet& internet;  // track downloads
+    net::GetToFile& searchPage;      // the result page of a search
+    net::GetToFile& radioDirectory;  // genre pages and station playlists
+    net::StreamedDownload& trackDownload;
 };

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "app/TextArray.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/gui/Gui.h"
+#include "state/TextArray.h"
 
 using SkinEntry = void (*)();
 

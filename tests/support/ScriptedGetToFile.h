@@ -1,10 +1,10 @@
-// An in-memory radio client for tests.
+// In-memory pages and playlists for tests: the search page, the radio directory.
 #pragma once
 
-#include "platform/net/HttpGet.h"
+#include "platform/net/GetToFile.h"
 #include "tests/support/ServedBodies.h"
 
-class ScriptedHttpGet : public net::HttpGet, public ServedBodies {
+class ScriptedGetToFile : public net::GetToFile, public ServedBodies {
 public:
     int HttpGetToFile(const std::string& url, const std::string& path) override {
         return Fetch(url, path) ? 1 : 0;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/curl/CurlWeb.h"
+#include "platform/net/curl/CurlGetToFile.h"
 #include "platform/text/Cp1251.h"
 #include "tests/support/LoopbackServers.h"
 #include "tests/support/ScratchFolder.h"
@@ -26,7 +26,7 @@ namespace {
 // Short limits, so that the stalled and endless rows end in a second or two.
 // curl looks at a silent transfer once a second, so a stall is seen after 1 to
 // 2 s; the total is longer, so that the logged reason tells which limit ended it.
-const net::WebLimits kLimits{.connect = 1s, .stall = 1s, .total = 3s, .maxBodyBytes = 1 << 20};
+const net::GetToFileLimits kLimits{.connect = 1s, .stall = 1s, .total = 3s, .maxBodyBytes = 1 << 20};
 constexpr auto kQuick = 1500ms;  // the peer's bytes alone decide, no limit runs out
 constexpr auto kSlow = 5s;       // a limit must end it
 
@@ -128,16 +128,16 @@ struct Outcome {
 Outcome Download(const Row& row, const fs::path& target) {
     auto server = row.answer ? std::make_unique<loopback::ScriptedServer>(*row.answer)
                              : std::make_unique<loopback::ScriptedServer>();
-    const auto web = net::CreateCurlWeb(kLimits);
+    const auto web = net::CreateCurlGetToFile(kLimits);
     testing::internal::CaptureStderr();
     const auto start = Clock::now();
-    const bool succeeded = web->DownloadToFile(server->Url("/page"), text::Cp1251FromPath(target));
+    const bool succeeded = 0 != web->HttpGetToFile(server->Url("/page"), text::Cp1251FromPath(target));
     const auto took = Clock::now() - start;
     std::string log = testing::internal::GetCapturedStderr();
     return {succeeded, took, std::move(log), static_cast<int>(server->Requests().size())};
 }
 
-TEST(CurlWebHostilePeerTest, OnlyACompleteTwoHundredReplacesTheFileAndEveryCallEnds) {
+TEST(CurlGetToFileHostilePeerTest, OnlyACompleteTwoHundredReplacesTheFileAndEveryCallEnds) {
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.name);
         ScratchFolder scratch("curl-hostile");

@@ -1,4 +1,4 @@
-#include "search/WebAddresses.h"
+#include "state/WebAddresses.h"
 
 // The four values arrive as compile definitions on this file alone, so a
 // change of address rebuilds one object.

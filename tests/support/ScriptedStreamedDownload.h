@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/Internet.h"
+#include "platform/net/StreamedDownload.h"
 
-class ScriptedInternet : public net::Internet {
+class ScriptedStreamedDownload : public net::StreamedDownload {
 public:
     struct Resource {
         std::string body;

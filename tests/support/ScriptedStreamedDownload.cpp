@@ -1,4 +1,4 @@
-#include "tests/support/ScriptedInternet.h"
+#include "tests/support/ScriptedStreamedDownload.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,7 @@ constexpr std::size_t kPieceSize = 4096;  // several reads per body, as on a net
 
 class ScriptedTransfer final : public net::Transfer {
 public:
-    ScriptedTransfer(ScriptedInternet& internet, ScriptedInternet::Resource resource,
+    ScriptedTransfer(ScriptedStreamedDownload& internet, ScriptedStreamedDownload::Resource resource,
                      std::stop_token stop)
         : internet_(internet), resource_(std::move(resource)), stop_(std::move(stop)) {}
 
@@ -39,15 +39,15 @@ public:
     }
 
 private:
-    ScriptedInternet& internet_;
-    const ScriptedInternet::Resource resource_;
+    ScriptedStreamedDownload& internet_;
+    const ScriptedStreamedDownload::Resource resource_;
     std::stop_token stop_;
     std::size_t position_ = 0;
 };
 
 class ScriptedSession final : public net::Session {
 public:
-    ScriptedSession(ScriptedInternet& internet, std::string agent, std::stop_token stop)
+    ScriptedSession(ScriptedStreamedDownload& internet, std::string agent, std::stop_token stop)
         : internet_(internet), agent_(std::move(agent)), stop_(std::move(stop)) {}
 
     std::unique_ptr<net::Transfer> OpenUrl(const std::string& url) override {
@@ -60,33 +60,33 @@ public:
     }
 
 private:
-    ScriptedInternet& internet_;
+    ScriptedStreamedDownload& internet_;
     const std::string agent_;
     std::stop_token stop_;
 };
 
-void ScriptedInternet::Serve(const std::string& url, Resource resource) {
+void ScriptedStreamedDownload::Serve(const std::string& url, Resource resource) {
     const std::lock_guard lock(mutex_);
     resources_[url] = std::move(resource);
 }
 
-void ScriptedInternet::Release() {
+void ScriptedStreamedDownload::Release() {
     const std::lock_guard lock(mutex_);
     released_ = true;
     changed_.notify_all();
 }
 
-std::vector<std::string> ScriptedInternet::opened() const {
+std::vector<std::string> ScriptedStreamedDownload::opened() const {
     const std::lock_guard lock(mutex_);
     return opened_;
 }
 
-bool ScriptedInternet::holding() const {
+bool ScriptedStreamedDownload::holding() const {
     const std::lock_guard lock(mutex_);
     return holding_ > 0;
 }
 
-std::unique_ptr<net::Session> ScriptedInternet::OpenSession(net::Access, const std::string& agent,
+std::unique_ptr<net::Session> ScriptedStreamedDownload::OpenSession(net::Access, const std::string& agent,
                                                             std::stop_token stop) {
     if (stop.stop_requested()) return nullptr;
     return std::make_unique<ScriptedSession>(*this, agent, std::move(stop));

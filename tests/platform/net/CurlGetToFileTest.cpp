@@ -1,4 +1,4 @@
-#include "platform/net/curl/CurlWeb.h"
+#include "platform/net/curl/CurlGetToFile.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +43,11 @@ loopback::Answer Pages(const std::string& request) {
     return {loopback::Send(Answer("200 OK", "Content-Type: text/plain\r\n", target))};  // echo
 }
 
-class CurlWebTest : public ::testing::Test {
+class CurlGetToFileTest : public ::testing::Test {
 protected:
     std::string Url(const std::string& path) { return server_.Url(path); }
     bool Download(const std::string& url) {
-        return web_->DownloadToFile(url, text::Cp1251FromPath(target_));
+        return web_->HttpGetToFile(url, text::Cp1251FromPath(target_)) != 0;
     }
     // Everything in the folder except the names given: leftover scratch files.
     std::vector<std::string> Leftovers(std::initializer_list<std::string> expected) {
@@ -64,10 +64,10 @@ protected:
     ScratchFolder scratch_{"curl-web"};
     const fs::path folder_ = scratch_.path();
     const fs::path target_ = folder_ / "audio.txt";
-    std::unique_ptr<net::Web> web_ = net::CreateCurlWeb();
+    std::unique_ptr<net::GetToFile> web_ = net::CreateCurlGetToFile();
 };
 
-TEST_F(CurlWebTest, BodyReplacesTheFileAndRedirectsAreFollowed) {
+TEST_F(CurlGetToFileTest, BodyReplacesTheFileAndRedirectsAreFollowed) {
     std::ofstream(target_) << "an older and longer page";
     ASSERT_TRUE(Download(Url("/page")));
     EXPECT_EQ(FileContents(target_), "fresh\r\nbody");
@@ -78,7 +78,7 @@ TEST_F(CurlWebTest, BodyReplacesTheFileAndRedirectsAreFollowed) {
     EXPECT_TRUE(Leftovers({"audio.txt"}).empty());
 }
 
-TEST_F(CurlWebTest, FailuresLeaveTheOldFileUntouched) {
+TEST_F(CurlGetToFileTest, FailuresLeaveTheOldFileUntouched) {
     const int deadPort = FreeLoopbackPort();
 
     const std::string failing[] = {
@@ -95,12 +95,12 @@ TEST_F(CurlWebTest, FailuresLeaveTheOldFileUntouched) {
     }
 }
 
-TEST_F(CurlWebTest, QueryWithSpacesAndCyrillicArrivesEscaped) {
+TEST_F(CurlGetToFileTest, QueryWithSpacesAndCyrillicArrivesEscaped) {
     ASSERT_TRUE(Download(Url("/echo?q=Depeche Mode Ремикс&x=%41\"|~"_cp1251)));
     EXPECT_EQ(FileContents(target_), "/echo?q=Depeche%20Mode%20%D0%E5%EC%E8%EA%F1&x=%41\"|~");
 }
 
-TEST_F(CurlWebTest, PlantedSymlinkIsReplacedNotWrittenThrough) {
+TEST_F(CurlGetToFileTest, PlantedSymlinkIsReplacedNotWrittenThrough) {
     const fs::path victim = folder_ / "victim.txt";
     std::ofstream(victim) << "precious";
     fs::create_symlink(victim, target_);

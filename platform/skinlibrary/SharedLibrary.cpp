@@ -1,10 +1,10 @@
-#include "platform/library/SharedLibrary.h"
+#include "platform/skinlibrary/SharedLibrary.h"
 
 #include <dlfcn.h>
 
 #include <utility>
 
-namespace library {
+namespace skinlibrary {
 
 SharedLibrary::~SharedLibrary() { Release(); }
 
@@ -34,4 +34,4 @@ void SharedLibrary::Release() {
     if (handle_ != nullptr) dlclose(std::exchange(handle_, nullptr));
 }
 
-}  // namespace library
+}  // namespace skinlibrary

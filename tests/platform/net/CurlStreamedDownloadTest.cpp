@@ -1,6 +1,6 @@
 // Threads: the test thread owns each session; the cancellation tests block a
 // session on a second thread and request its stop from the test thread.
-#include "platform/net/curl/CurlInternet.h"
+#include "platform/net/curl/CurlStreamedDownload.h"
 
 #include <gtest/gtest.h>
 
@@ -61,18 +61,18 @@ Drained ReadAll(net::Transfer& transfer) {
     }
 }
 
-class CurlInternetTest : public ::testing::Test {
+class CurlStreamedDownloadTest : public ::testing::Test {
 protected:
     std::unique_ptr<net::Session> Open(net::Access access = net::Access::Direct,
                                        const std::string& agent = {}) {
         return internet_->OpenSession(access, agent, stop_.get_token());
     }
 
-    std::unique_ptr<net::Internet> internet_ = net::CreateCurlInternet();
+    std::unique_ptr<net::StreamedDownload> internet_ = net::CreateCurlStreamedDownload();
     std::stop_source stop_;
 };
 
-TEST_F(CurlInternetTest, KnownLengthArrivesInBoundedPiecesThenEnds) {
+TEST_F(CurlStreamedDownloadTest, KnownLengthArrivesInBoundedPiecesThenEnds) {
     // Larger than the receive buffer, sent in uneven pieces, so the transfer
     // pauses and resumes several times.
     const std::string body = BinaryBody(300'000);
@@ -93,7 +93,7 @@ TEST_F(CurlInternetTest, KnownLengthArrivesInBoundedPiecesThenEnds) {
     EXPECT_EQ(transfer->Read(&byte, 1).status, net::ReadStatus::End);
 }
 
-TEST_F(CurlInternetTest, NoContentLengthEndsWhenTheServerCloses) {
+TEST_F(CurlStreamedDownloadTest, NoContentLengthEndsWhenTheServerCloses) {
     loopback::ScriptedServer server(
         loopback::Answer{loopback::Send(Header("200 OK", "Connection: close\r\n") + "whole body")});
     auto session = Open();
@@ -106,7 +106,7 @@ TEST_F(CurlInternetTest, NoContentLengthEndsWhenTheServerCloses) {
     EXPECT_EQ(read.body, "whole body");
 }
 
-TEST_F(CurlInternetTest, ContentLengthTextMustBeShorterThanTheLimit) {
+TEST_F(CurlStreamedDownloadTest, ContentLengthTextMustBeShorterThanTheLimit) {
     struct Case {
         std::string field;
         std::size_t maxLength;
@@ -129,7 +129,7 @@ TEST_F(CurlInternetTest, ContentLengthTextMustBeShorterThanTheLimit) {
     }
 }
 
-TEST_F(CurlInternetTest, UrlsThatCannotBeOpenedGiveNoTransfer) {
+TEST_F(CurlStreamedDownloadTest, UrlsThatCannotBeOpenedGiveNoTransfer) {
     loopback::ScriptedServer server([](const std::string& request) {
         if (request.starts_with("GET /missing ")) {
             return loopback::Answer{
@@ -166,7 +166,7 @@ TEST_F(CurlInternetTest, UrlsThatCannotBeOpenedGiveNoTransfer) {
     EXPECT_NE(session->OpenUrl(server.Url("/fine")), nullptr);
 }
 
-TEST_F(CurlInternetTest, BodiesThatBreakOffFailAfterWhatArrived) {
+TEST_F(CurlStreamedDownloadTest, BodiesThatBreakOffFailAfterWhatArrived) {
     struct Case {
         const char* name;
         loopback::Answer answer;
@@ -196,7 +196,7 @@ TEST_F(CurlInternetTest, BodiesThatBreakOffFailAfterWhatArrived) {
     }
 }
 
-TEST_F(CurlInternetTest, RedirectIsFollowedToTheFinalAnswer) {
+TEST_F(CurlStreamedDownloadTest, RedirectIsFollowedToTheFinalAnswer) {
     loopback::ScriptedServer server([](const std::string& request) {
         if (request.starts_with("GET /old ")) {
             return loopback::Answer{loopback::Send(
@@ -218,7 +218,7 @@ TEST_F(CurlInternetTest, RedirectIsFollowedToTheFinalAnswer) {
     EXPECT_EQ(server.Requests().size(), 3u);
 }
 
-TEST_F(CurlInternetTest, RequestCarriesTheAgentNoCacheAndTheEscapedUrl) {
+TEST_F(CurlStreamedDownloadTest, RequestCarriesTheAgentNoCacheAndTheEscapedUrl) {
     struct Case {
         std::string agent;
         bool sendsAgent;
@@ -242,7 +242,7 @@ TEST_F(CurlInternetTest, RequestCarriesTheAgentNoCacheAndTheEscapedUrl) {
     }
 }
 
-TEST_F(CurlInternetTest, DirectIgnoresTheProxyEnvironmentPreconfiguredUsesIt) {
+TEST_F(CurlStreamedDownloadTest, DirectIgnoresTheProxyEnvironmentPreconfiguredUsesIt) {
     loopback::ScriptedServer origin(loopback::Answer{loopback::Send(Ok("origin"))});
     loopback::ScriptedServer proxy(loopback::Answer{loopback::Send(Ok("proxy"))});
     const ScopedEnv noProxy("no_proxy", "");
@@ -262,8 +262,8 @@ TEST_F(CurlInternetTest, DirectIgnoresTheProxyEnvironmentPreconfiguredUsesIt) {
     EXPECT_TRUE(proxy.Requests()[0].starts_with("GET " + origin.Url("/b") + " "));
 }
 
-TEST_F(CurlInternetTest, SilentServerFailsAfterTheStallLimit) {
-    auto internet = net::CreateCurlInternet(net::CurlLimits{.connect = 1s, .stall = 1s});
+TEST_F(CurlStreamedDownloadTest, SilentServerFailsAfterTheStallLimit) {
+    auto internet = net::CreateCurlStreamedDownload(net::CurlLimits{.connect = 1s, .stall = 1s});
     loopback::ScriptedServer server(
         loopback::Answer{loopback::Send(Header("200 OK", "Content-Length: 100\r\n") + "some"),
                          loopback::WaitRelease()});
@@ -293,7 +293,7 @@ auto StopWhileBlocked(std::stop_source& stop, const loopback::ScriptedServer& se
     return result.get();
 }
 
-TEST_F(CurlInternetTest, StopEndsABlockedReadAndEveryLaterCall) {
+TEST_F(CurlStreamedDownloadTest, StopEndsABlockedReadAndEveryLaterCall) {
     loopback::ScriptedServer server(loopback::Answer{
         loopback::Send(Header("200 OK", "Content-Length: 100\r\n")), loopback::WaitRelease()});
     auto session = Open();
@@ -310,7 +310,7 @@ TEST_F(CurlInternetTest, StopEndsABlockedReadAndEveryLaterCall) {
     EXPECT_EQ(session->OpenUrl(server.Url("/track.mp3")), nullptr);
 }
 
-TEST_F(CurlInternetTest, StopEndsABlockedOpen) {
+TEST_F(CurlStreamedDownloadTest, StopEndsABlockedOpen) {
     loopback::ScriptedServer server(loopback::Answer{loopback::WaitRelease()});
     auto session = Open();
     const bool opened = StopWhileBlocked(

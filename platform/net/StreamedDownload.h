@@ -1,5 +1,5 @@
-// The download worker's internet client: sessions, an open URL read piece by
-// piece, and the announced length of a second request. Texts are Windows-1251.
+// The streamed track download: sessions, an open URL read piece by piece, and
+// the announced length of a second request. The download worker's client. Texts are Windows-1251.
 //
 // Threads: a session and its transfers belong to the thread that opened them
 // (the download worker). The stop token given to OpenSession may be requested
@@ -51,9 +51,9 @@ enum class Access {
     Preconfigured, // the system's proxy settings
 };
 
-class Internet {
+class StreamedDownload {
 public:
-    virtual ~Internet() = default;
+    virtual ~StreamedDownload() = default;
     // agent: the User-Agent to send; empty sends none. Null on failure.
     virtual std::unique_ptr<Session> OpenSession(Access access, const std::string& agent,
                                                  std::stop_token stop) = 0;

@@ -1,8 +1,8 @@
-#include "app/TextArray.h"
+#include "state/TextArray.h"
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 namespace {
 

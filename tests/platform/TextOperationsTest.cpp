@@ -1,4 +1,4 @@
-#include "search/TextOperations.h"
+#include "platform/text/TextOperations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/net/curl/CurlWeb.h"
+#include "platform/net/curl/CurlGetToFile.h"
 
 #include <curl/curl.h>
 
@@ -21,9 +21,9 @@ using Clock = std::chrono::steady_clock;
 
 // What one transfer has seen so far; curl's callbacks fill it on the calling thread.
 struct Transfer {
-    Transfer(const WebLimits& limits, std::FILE* file) : limits(limits), file(file) {}
+    Transfer(const GetToFileLimits& limits, std::FILE* file) : limits(limits), file(file) {}
 
-    const WebLimits& limits;
+    const GetToFileLimits& limits;
     std::FILE* file;
     std::uint64_t bodyBytes = 0;
     // curl takes an answer cut inside its header for a complete one, so the
@@ -77,17 +77,17 @@ std::string Printable(std::string text) {
     return text;
 }
 
-class CurlWeb final : public Web {
+class CurlGetToFile final : public GetToFile {
 public:
-    explicit CurlWeb(const WebLimits& limits) : limits_(limits) {}
-    CurlWeb(const CurlWeb&) = delete;
-    CurlWeb& operator=(const CurlWeb&) = delete;
+    explicit CurlGetToFile(const GetToFileLimits& limits) : limits_(limits) {}
+    CurlGetToFile(const CurlGetToFile&) = delete;
+    CurlGetToFile& operator=(const CurlGetToFile&) = delete;
 
-    bool DownloadToFile(const std::string& url, const std::string& path) override {
+    int HttpGetToFile(const std::string& url, const std::string& path) override {
         const std::optional<std::string> failure = Download(url, path);
         if (failure)
             std::fprintf(stderr, "melovia: search page: %s\n", Printable(*failure).c_str());
-        return !failure;
+        return failure ? 0 : 1;
     }
 
 private:
@@ -135,18 +135,18 @@ private:
         return std::nullopt;
     }
 
-    const WebLimits limits_;
+    const GetToFileLimits limits_;
     std::optional<CurlGlobal> global_;
 };
 
 }  // namespace
 
-std::unique_ptr<Web> CreateCurlWeb() {
-    return CreateCurlWeb(WebLimits{});
+std::unique_ptr<GetToFile> CreateCurlGetToFile() {
+    return CreateCurlGetToFile(GetToFileLimits{});
 }
 
-std::unique_ptr<Web> CreateCurlWeb(const WebLimits& limits) {
-    return std::make_unique<CurlWeb>(limits);
+std::unique_ptr<GetToFile> CreateCurlGetToFile(const GetToFileLimits& limits) {
+    return std::make_unique<CurlGetToFile>(limits);
 }
 
 }  // namespace net
