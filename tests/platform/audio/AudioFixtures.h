@@ -21,8 +21,8 @@ struct Tone {
     int rate = 44100;
     int channels = 2;
     double frequency = 1000.0;
-    double sweep = 0.0;  // Hz added each second: the pitch tells the time
     double amplitude = 1.0;  // of full scale
+    double sweep = 0.0;      // Hz added each second: the pitch tells the time
 };
 
 // A 16-bit PCM WAV file's bytes.
