@@ -97,6 +97,7 @@ void Channel::RequestSeekLocked(std::int64_t sourceFrame) {
     ++epoch_;
     rebase_ = false;
     history_.Reset(static_cast<double>(sourceFrame));
+    decoder_->CancelSeek();  // one under way would only be dropped
     wake_.notify_all();
 }
 

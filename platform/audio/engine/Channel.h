@@ -5,7 +5,7 @@
 // - GUI thread (through the Engine): construction, destruction and every
 //   public call except MixInto.
 // - The decode thread (DecodeLoop) alone uses decoder_, except Interrupt and
-//   StreamTitle, which the decoder guards itself.
+//   StreamTitle, which the decoder guards itself, and CancelSeek.
 // - The output thread calls MixInto; appliedVolume_ and mono_ are its own.
 // Everything else is guarded by mutex_, which nobody holds across a decoder
 // call, so the GUI and output threads never wait on the network.

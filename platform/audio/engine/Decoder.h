@@ -4,7 +4,7 @@
 //
 // Threads: the engine creates a decoder on the GUI thread and hands it to its
 // channel's decode thread, which alone calls Read, Seek and LengthFrames from
-// then on. Interrupt and StreamTitle may be called from any thread.
+// then on. Interrupt, CancelSeek and StreamTitle may be called from any thread.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,8 @@ public:
     virtual void Interrupt() = 0;
     // What a station says plays now, as UTF-8; empty for none (and for files).
     virtual std::string StreamTitle() const { return {}; }
+    // A newer seek is coming: a Seek under way may give up soon (false). Any thread.
+    virtual void CancelSeek() {}
 };
 
 }  // namespace audio

@@ -242,9 +242,12 @@ bool FfmpegDecoder::Seek(std::int64_t sourceFrame) {
     const std::int64_t start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
     const std::int64_t ts = SaturatingAdd(
         start, av_rescale_q(sourceFrame, AVRational{1, format_.sampleRate}, stream.time_base));
-    if (avformat_seek_file(formatContext_.get(), streamIndex_, INT64_MIN, ts, ts, 0) < 0 &&
-        av_seek_frame(formatContext_.get(), streamIndex_, ts, AVSEEK_FLAG_BACKWARD) < 0)
-        return false;
+    guard_->BeginSeek();
+    const bool moved =
+        avformat_seek_file(formatContext_.get(), streamIndex_, INT64_MIN, ts, ts, 0) >= 0 ||
+        av_seek_frame(formatContext_.get(), streamIndex_, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+    guard_->EndSeek();
+    if (!moved) return false;
     avcodec_flush_buffers(codec_.get());
     resampler_.reset();  // its delay line holds audio from before the jump
     nextFrame_ = sourceFrame;

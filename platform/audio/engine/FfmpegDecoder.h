@@ -2,7 +2,7 @@
 // output rate.
 //
 // Threads: as for every Decoder; the NetworkGuard is the one piece touched
-// from other threads (Interrupt).
+// from other threads (Interrupt, CancelSeek).
 #pragma once
 
 #include <chrono>
@@ -40,6 +40,7 @@ public:
     bool Seek(std::int64_t sourceFrame) override;
     void Interrupt() override { guard_->Interrupt(); }
     std::string StreamTitle() const override { return source_ ? source_->StreamTitle() : ""; }
+    void CancelSeek() override { guard_->CancelSeek(); }
 
 private:
     FfmpegDecoder(std::shared_ptr<NetworkGuard> guard, int outputRate, bool network);

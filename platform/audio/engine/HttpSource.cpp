@@ -23,6 +23,9 @@ constexpr int kBufferBytes = 32 * 1024;
 // A jump forward this short is read through instead of asking again.
 constexpr std::int64_t kReadThroughBytes = 64 * 1024;
 constexpr auto kWaitSlice = std::chrono::milliseconds(10);
+// The last bytes read are kept: a demuxer's seek reads a little past its
+// target and steps back, which then needs no request.
+constexpr std::int64_t kRewindBytes = 256 * 1024;
 
 // What no second request can mend: the server refused, or it does not speak HTTP.
 bool IsFinal(int error) {
@@ -39,6 +42,13 @@ bool IsFinal(int error) {
         default:
             return false;
     }
+}
+
+// A range the server will not serve: FFmpeg's http turns down an answer that
+// starts elsewhere than the byte asked for (200 with the whole body) with
+// AVERROR(EPERM); 416 comes as another 4xx.
+bool RangeRefused(int error) {
+    return error == AVERROR(EPERM) || error == AVERROR_HTTP_OTHER_4XX;
 }
 
 // FFmpeg takes any first line for a status line and any blank line for the
@@ -88,6 +98,9 @@ bool HttpSource::Open(std::string& error) {
         return false;
     }
     length_ = avio_size(inner_.get());
+    // The first request asks for "bytes=0-": a plain 200 without Accept-Ranges
+    // is a server that sends every body whole.
+    rangesIgnored_ = !(inner_->seekable & AVIO_SEEKABLE_NORMAL);
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
     if (buffer != nullptr)
         io_ = avio_alloc_context(buffer, kBufferBytes, 0, this, &HttpSource::ReadPacket, nullptr,
@@ -97,7 +110,8 @@ bool HttpSource::Open(std::string& error) {
         error = "out of memory";
         return false;
     }
-    io_->seekable = Known() && (inner_->seekable & AVIO_SEEKABLE_NORMAL) ? AVIO_SEEKABLE_NORMAL : 0;
+    // Every place of a known length can be reached, by range or by reading through.
+    io_->seekable = Known() ? AVIO_SEEKABLE_NORMAL : 0;
     return true;
 }
 
@@ -111,14 +125,17 @@ std::int64_t HttpSource::SeekTo(void* source, std::int64_t offset, int whence) {
 
 int HttpSource::CheckAttempt(void* opaque) {
     const auto& source = *static_cast<const HttpSource*>(opaque);
-    if (NetworkGuard::Check(&source.guard_)) return 1;
+    if (NetworkGuard::Check(&source.guard_) || source.Stopped()) return 1;
     return source.attemptDeadline_ != Clock::time_point{} && Clock::now() >= source.attemptDeadline_
                ? 1
                : 0;
 }
 
+bool HttpSource::Stopped() const {
+    return guard_.Interrupted() || guard_.SeekCancelled();
+}
+
 int HttpSource::Request(std::int64_t offset, Clock::time_point deadline) {
-    inner_.reset();
     if (lastRequest_ != Clock::time_point{} && !WaitUntil(lastRequest_ + policy_.requestGap))
         return AVERROR_EXIT;
     lastRequest_ = Clock::now();
@@ -144,17 +161,15 @@ int HttpSource::Request(std::int64_t offset, Clock::time_point deadline) {
     attemptDeadline_ = {};
     av_dict_free(&options);
     if (result < 0) return result;
-    inner_.reset(opened);
-    if (!SpeaksHttp(opened)) {
-        inner_.reset();
-        return AVERROR_INVALIDDATA;
-    }
+    std::unique_ptr<AVIOContext, InnerCloser> answer(opened);
+    if (!SpeaksHttp(opened)) return AVERROR_INVALIDDATA;
+    inner_ = std::move(answer);
     return 0;
 }
 
 bool HttpSource::WaitUntil(Clock::time_point then) const {
     for (;;) {
-        if (guard_.Interrupted()) return false;
+        if (Stopped()) return false;
         const auto now = Clock::now();
         if (now >= then) return true;
         std::this_thread::sleep_for(std::min<Clock::duration>(then - now, kWaitSlice));
@@ -163,19 +178,22 @@ bool HttpSource::WaitUntil(Clock::time_point then) const {
 
 int HttpSource::Read(std::uint8_t* buffer, int size) {
     for (;;) {
-        if (guard_.Interrupted()) return AVERROR_EXIT;
+        if (Stopped()) return AVERROR_EXIT;
         if (finished_ || (Known() && position_ >= length_)) return AVERROR_EOF;
+        if (position_ < fetched_) return Replay(buffer, size);
         int got = inner_ ? avio_read_partial(inner_.get(), buffer, size) : AVERROR(EIO);
         if (got > 0) {
+            Keep(buffer, got);
             position_ += got;
             liveAttempts_ = 0;
             TakeMetadata();
             return got;
         }
         if (got == 0) got = AVERROR_EOF;
-        if (guard_.Interrupted()) return AVERROR_EXIT;
+        if (Stopped()) return AVERROR_EXIT;
         if (!reconnects_) return got;  // still opening: the caller hears the failure
         if (IsFinal(got) || !Reconnect()) {
+            if (Stopped()) return AVERROR_EXIT;
             finished_ = true;
             inner_.reset();
             return AVERROR_EOF;  // ends the stream, so the next row starts
@@ -194,7 +212,7 @@ bool HttpSource::Reconnect() {
         while (resumesUsed_ < policy_.resumes) {
             const auto at = Clock::now() + backoff(resumesUsed_++);
             if (!WaitUntil(at)) return false;
-            const int answered = Request(position_, Clock::now() + timeout_);
+            const int answered = Resume();
             if (answered == 0) return true;
             if (IsFinal(answered)) return false;
         }
@@ -211,6 +229,62 @@ bool HttpSource::Reconnect() {
         if (answered == 0) return true;
         if (IsFinal(answered)) return false;
     }
+}
+
+int HttpSource::Resume() {
+    if (!rangesIgnored_) {
+        const int answered = Request(fetched_, Clock::now() + timeout_);
+        if (!RangeRefused(answered)) return answered;
+        rangesIgnored_ = true;
+    }
+    const int answered = Request(0, Clock::now() + timeout_);
+    if (answered < 0) return answered;
+    const int dropped = Drop(fetched_);
+    if (dropped < 0) inner_.reset();
+    return dropped;
+}
+
+void HttpSource::Keep(const std::uint8_t* bytes, int count) {
+    if (!Known()) return;  // a live stream is never sought in
+    if (recent_.empty()) recent_.resize(static_cast<std::size_t>(kRewindBytes));
+    for (int i = 0; i < count; ++i)
+        recent_[static_cast<std::size_t>((fetched_ + i) % kRewindBytes)] = bytes[i];
+    fetched_ += count;
+}
+
+int HttpSource::Replay(std::uint8_t* buffer, int size) {
+    const auto count = static_cast<int>(std::min<std::int64_t>(size, fetched_ - position_));
+    for (int i = 0; i < count; ++i)
+        buffer[i] = recent_[static_cast<std::size_t>((position_ + i) % kRewindBytes)];
+    position_ += count;
+    return count;
+}
+
+void HttpSource::MoveTo(std::int64_t offset) {
+    position_ = fetched_ = keptFrom_ = offset;
+    finished_ = false;
+}
+
+int HttpSource::Drop(std::int64_t count) {
+    std::uint8_t scratch[kBufferBytes];
+    for (std::int64_t at = 0; at < count;) {
+        if (Stopped()) return AVERROR_EXIT;
+        const int got = avio_read_partial(
+            inner_.get(), scratch, static_cast<int>(std::min<std::int64_t>(sizeof scratch, count - at)));
+        if (got <= 0) return got == 0 ? AVERROR_EOF : got;
+        at += got;
+    }
+    return 0;
+}
+
+bool HttpSource::SkipTo(std::int64_t target) {
+    std::uint8_t scratch[kBufferBytes];
+    while (position_ < target) {
+        const int got =
+            Read(scratch, static_cast<int>(std::min<std::int64_t>(sizeof scratch, target - position_)));
+        if (got <= 0) break;
+    }
+    return position_ == target;
 }
 
 std::int64_t HttpSource::Seek(std::int64_t offset, int whence) {
@@ -230,21 +304,45 @@ std::int64_t HttpSource::Seek(std::int64_t offset, int whence) {
             return AVERROR(EINVAL);
     }
     if (target < 0 || target > length_) return AVERROR(EINVAL);
-    if (inner_ && target >= position_ && target - position_ <= kReadThroughBytes) {
-        std::uint8_t scratch[4096];
-        while (position_ < target) {
-            const int got = avio_read_partial(
-                inner_.get(), scratch,
-                static_cast<int>(std::min<std::int64_t>(sizeof scratch, target - position_)));
-            if (got <= 0) break;
-            position_ += got;
-        }
-        if (position_ == target) return target;
+    if (Stopped()) return AVERROR_EXIT;
+    if (target >= std::max(keptFrom_, fetched_ - kRewindBytes) && target <= fetched_) {
+        position_ = target;
+        return target;
     }
-    const int answered = Request(target, Clock::now() + timeout_);
-    if (answered < 0) return answered;  // the next read resumes from where it was
-    position_ = target;
-    finished_ = false;
+    // Fails only when stopped, overtaken by a newer seek, or given up on: each
+    // ends this seek anyway.
+    auto skipTo = [this](std::int64_t to) -> std::int64_t {
+        if (SkipTo(to)) return to;
+        return Stopped() ? AVERROR_EXIT : AVERROR_EOF;
+    };
+    // While opening, the demuxer's look at the end (tags) is not worth the whole body.
+    const bool mayReadThrough = reconnects_;
+    const bool ahead = inner_ && !finished_ && target >= fetched_;
+    if (ahead && (target - fetched_ <= kReadThroughBytes || (rangesIgnored_ && mayReadThrough)))
+        return skipTo(target);
+    if (!rangesIgnored_) {
+        const int answered = Request(target, Clock::now() + timeout_);
+        if (answered == 0) {
+            MoveTo(target);
+            return target;
+        }
+        // Anything else leaves the connection as it was: playing goes on from there.
+        if (!RangeRefused(answered)) return answered;
+        rangesIgnored_ = true;
+        if (ahead && mayReadThrough) return skipTo(target);
+    }
+    if (!mayReadThrough) return AVERROR(ESPIPE);
+    // Back, or with no connection left: a new one from the start takes over
+    // once it has reached the target; until then playing can go on from
+    // where it was, and does if it never gets there.
+    auto previous = std::move(inner_);
+    int answered = Request(0, Clock::now() + timeout_);
+    if (answered == 0) answered = Drop(target);  // bounded by the length: target never passes it
+    if (answered < 0) {
+        inner_ = std::move(previous);
+        return answered;
+    }
+    MoveTo(target);
     return target;
 }
 

@@ -4,7 +4,8 @@
 // Threads: built and opened on the stream's opening thread (UrlOpening), then
 // used by the channel's decode thread alone (through the AVIOContext's callbacks).
 // The NetworkGuard is the one piece other threads touch: an interrupt ends
-// every request and every wait between requests within a few milliseconds.
+// every request and every wait between requests within a few milliseconds,
+// and a cancelled seek ends the reading through that a seek may need.
 // The station's latest title is kept under titleMutex_ for any thread to read.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/audio/engine/MediaInput.h"
 #include "platform/audio/engine/ReconnectPolicy.h"
@@ -55,7 +57,20 @@ private:
     std::int64_t Seek(std::int64_t offset, int whence);
     // One request from offset, no sooner than requestGap after the last one;
     // its answer must start by deadline.
+    // The connection in hand stays until the new one has answered.
     int Request(std::int64_t offset, std::chrono::steady_clock::time_point deadline);
+    // A new connection whose next byte is fetched_: by a range request or, from a
+    // server that ignores ranges, from the start with the bytes before it dropped.
+    int Resume();
+    // Reads and drops the current connection's next count bytes: 0 or the error.
+    int Drop(std::int64_t count);
+    void Keep(const std::uint8_t* bytes, int count);  // just read from the connection
+    int Replay(std::uint8_t* buffer, int size);       // kept bytes from position_ on
+    void MoveTo(std::int64_t offset);  // a new connection starts there: nothing kept
+    // Reads and drops bytes until position_ reaches target, resuming as reads do;
+    // false when stopped, overtaken by a newer seek, or the policy gives up.
+    bool SkipTo(std::int64_t target);
+    bool Stopped() const;  // interrupted, or a newer seek overtakes the one under way
     // After a drop: true once bytes can flow again, false when the policy gives up.
     bool Reconnect();
     // Sleeps until then or an interrupt; false when interrupted.
@@ -72,8 +87,14 @@ private:
     AVIOContext* io_ = nullptr;
     std::int64_t length_ = -1;   // bytes, when the server said
     std::int64_t position_ = 0;  // bytes handed to the demuxer
+    std::int64_t fetched_ = 0;   // the connection's next byte; position_ lags after a step back
+    std::int64_t keptFrom_ = 0;  // recent_ holds the bytes from here (or kRewindBytes) to fetched_
+    std::vector<std::uint8_t> recent_;  // a ring, by offset
     bool reconnects_ = false;
     bool finished_ = false;  // the policy gave up; reads say end of file
+    // The server sends every body from byte 0 whatever range is asked for: it is
+    // never asked for one again, and places are reached by reading through.
+    bool rangesIgnored_ = false;
     int resumesUsed_ = 0;
     int liveAttempts_ = 0;           // reconnects since the last byte arrived
     Clock::time_point droppedAt_{};  // a live stream's first failure since bytes last came

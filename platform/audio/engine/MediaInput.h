@@ -39,8 +39,24 @@ public:
     void ClearDeadline() { deadlineNs_.store(0); }
     static int Check(void* guard);  // AVIOInterruptCB: nonzero aborts
 
+    // A newer seek is coming: the one under way may give up (any thread).
+    void CancelSeek() { seeksAsked_.fetch_add(1); }
+    // The decode thread brackets each seek; SeekCancelled holds within one
+    // once a newer one was asked for.
+    void BeginSeek() {
+        seekStartedAt_.store(seeksAsked_.load());
+        seeking_.store(true);
+    }
+    void EndSeek() { seeking_.store(false); }
+    bool SeekCancelled() const {
+        return seeking_.load() && seeksAsked_.load() != seekStartedAt_.load();
+    }
+
 private:
     std::atomic<bool> interrupted_{false};
+    std::atomic<std::uint64_t> seeksAsked_{0};
+    std::atomic<std::uint64_t> seekStartedAt_{0};
+    std::atomic<bool> seeking_{false};
     std::atomic<std::int64_t> deadlineNs_{0};
 };
 

@@ -8,6 +8,9 @@
 //   waits; liveGiveUp after the drop with no byte since, it stops and ends.
 // - A stream of known length resumes with a range request from the byte it
 //   reached, at most resumes times in all; then it ends so the next row starts.
+// - A server that answers a range with the body from byte 0 (or with 416) is
+//   asked for the whole body instead, and the bytes already played are
+//   dropped, so nothing plays twice; it is never asked for a range again.
 // - A 4xx answer is final, and so is an answer that is not HTTP (no version
 //   in its status line, no content type, no icy- headers).
 // - No path sends a request sooner than requestGap after the one before.

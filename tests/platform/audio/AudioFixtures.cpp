@@ -31,7 +31,9 @@ void PutBig(std::string& out, std::uint32_t value, int bytes) {
 }
 
 double SampleAt(const Tone& tone, std::int64_t frame) {
-    return tone.amplitude * std::sin(2 * std::numbers::pi * tone.frequency * frame / tone.rate);
+    const double t = static_cast<double>(frame) / tone.rate;
+    return tone.amplitude *
+           std::sin(2 * std::numbers::pi * (tone.frequency + tone.sweep * t / 2) * t);
 }
 
 }  // namespace

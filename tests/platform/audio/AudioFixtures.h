@@ -22,6 +22,7 @@ struct Tone {
     int channels = 2;
     double frequency = 1000.0;
     double amplitude = 1.0;  // of full scale
+    double sweep = 0.0;      // Hz added each second: the pitch tells the time
 };
 
 // A 16-bit PCM WAV file's bytes.

@@ -59,6 +59,7 @@ struct Row {
     int resumesFromCut = -1;
     double heardSeconds = -1;  // where playing ended
     bool upperCaseScheme = false;
+    bool rangesIgnored = false;  // resumes read from byte 0
 };
 
 class ReconnectTest : public ::testing::Test {
@@ -132,6 +133,18 @@ TEST_F(ReconnectTest, FollowsOnePolicyForEveryKindOfFailure) {
          4,
          3,
          3.0 * kCut / static_cast<double>(file.size())},
+        {"cut body resumed by a server that sends it whole from byte 0",
+         [&, cuts = std::make_shared<std::atomic<int>>(0)](int, const std::string& request) {
+             if (cuts->fetch_add(1) == 0) return FileAnswer(file, request, true);
+             return FileAnswer(file, "", false);  // ignores the range asked for
+         },
+         true,
+         {Playing, Stopped},
+         3,  // the range asked once, then the whole body with what was played dropped
+         1,
+         3.0,  // not a second more: nothing is played twice
+         false,
+         true},
         {"reset mid-body",
          [&, cuts = std::make_shared<std::atomic<int>>(0)](int, const std::string& request) {
              const bool cut = RangeStart(request) < kCut && cuts->fetch_add(1) == 0;
@@ -204,7 +217,8 @@ TEST_F(ReconnectTest, FollowsOnePolicyForEveryKindOfFailure) {
         }
         // A reset may drop bytes still in flight: a resume asks from where it really got to.
         for (std::size_t i = 1; i < requests.size() && row.heardSeconds > 0; ++i)
-            EXPECT_TRUE(RangeStart(requests[i]) > 0 && RangeStart(requests[i]) <= kCut);
+            EXPECT_TRUE((row.rangesIgnored || RangeStart(requests[i]) > 0) &&
+                        RangeStart(requests[i]) <= kCut);
         if (row.heardSeconds > 0) {
             EXPECT_NEAR(row.heardSeconds,
                         engine->ChannelBytes2Seconds(h, engine->ChannelGetPosition(h)), 0.3);
