@@ -38,6 +38,17 @@ std::string PlayingTitle(AppState& app, gui::Gui& gui) {
 
 }  // namespace
 
+void SplitStreamTitle(const std::string& streamTitle, std::string& artist, std::string& song) {
+    const std::size_t dash = streamTitle.find(" - ");
+    if (dash == std::string::npos || dash == 0 || dash + 3 >= streamTitle.size()) {
+        artist.clear();
+        song = streamTitle;
+        return;
+    }
+    artist = streamTitle.substr(0, dash);
+    song = streamTitle.substr(dash + 3);
+}
+
 std::string TrackId(audio::Handle stream) {
     if (stream == 0) return "/org/mpris/MediaPlayer2/TrackList/NoTrack";
     return "/org/melovia/Track/" + std::to_string(stream);
@@ -103,12 +114,16 @@ void PublishPlayerState(AppState& app, Platform& platform, MediaPublication& pub
     if (app.stream != publication.stream) {
         publication.stream = app.stream;
         publication.title = app.stream == 0 ? std::string() : PlayingTitle(app, gui);
+        publication.station = app.stream != 0 && (app.radioMode == 1 || app.radioLevel == 1);
     }
 
     gui::PlayerState state;
     state.status = StatusOf(platform.audio.ChannelIsActive(app.stream));
     const bool loaded = state.status != gui::PlaybackStatus::Stopped;
     state.title = publication.title;
+    // Polled at each turn, so a new song is out within one display refresh.
+    if (publication.station)
+        SplitStreamTitle(platform.audio.ChannelGetTags(app.stream), state.artist, state.song);
     state.trackId = TrackId(app.stream);
     state.lengthMicroseconds = StreamLengthMicroseconds(app, platform);
     state.positionMicroseconds = StreamPositionMicroseconds(app, platform);
