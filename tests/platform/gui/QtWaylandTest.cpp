@@ -1,6 +1,7 @@
 // The player on a Wayland compositor of the test's own (WaylandSession.sh):
 // native, a maximize request leaves it running at its fixed size, and on a
 // compositor with a pointer the volume drag and the hand follow the pointer.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTimer>
@@ -63,20 +64,46 @@ TEST_F(QtWaylandTest, VolumeDragAndHandFollowThePointer) {
     // The kiosk shell centres the window on its 1000 x 700 output, which
     // lies at the X screen's origin.
     const QPoint slider = QPoint(300, 75) + InMainWindow(ui::VolumeSlider).topLeft();
-    bool handOverKnob = false;
     QWidget* main = Widget(ui::MainWindow);
-    QTimer::singleShot(100, main, [&] { MoveTo(slider + QPoint(5, 8)); });
-    QTimer::singleShot(600, main, [&] {
+    const auto handShown = [] {
         const QCursor* cursor = QGuiApplication::overrideCursor();
-        handOverKnob = cursor != nullptr && cursor->shape() == Qt::PointingHandCursor;
-        Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        return cursor != nullptr && cursor->shape() == Qt::PointingHandCursor;
+    };
+    // Each step waits for what the last one should have brought about (the
+    // compositor's events take their time, more so under a sanitizer), up to
+    // five seconds, while the program's own loop runs.
+    bool handOverKnob = false;
+    int step = 0;
+    QElapsedTimer sinceStep;
+    sinceStep.start();
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, main, [&] {
+        const bool late = sinceStep.elapsed() > 5000;
+        switch (step) {
+            case 0:
+                MoveTo(slider + QPoint(5, 8));
+                break;
+            case 1:
+                if (!handShown() && !late) return;
+                handOverKnob = handShown();
+                Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+                MoveTo(slider + QPoint(55, 8));
+                break;
+            case 2:
+                if (app_.volumeLevel != 55 - 8 && !late) return;
+                Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+                MoveTo(slider + QPoint(90, 8));  // on without the button: the level stays
+                break;
+            case 3:
+                if (sinceStep.elapsed() < 500) return;
+                main->close();
+                driver.stop();
+                break;
+        }
+        ++step;
+        sinceStep.restart();
     });
-    QTimer::singleShot(900, main, [&] { MoveTo(slider + QPoint(55, 8)); });
-    QTimer::singleShot(1400, main, [&] {
-        Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        MoveTo(slider + QPoint(90, 8));  // on without the button: the level stays
-    });
-    QTimer::singleShot(1900, main, [main] { main->close(); });
+    driver.start(50);
     EXPECT_EQ(RunEventLoop(app_, platform_), 0);
     EXPECT_TRUE(handOverKnob);
     EXPECT_EQ(app_.volumeLevel, 55 - 8);

@@ -10,5 +10,11 @@ extern "C" const char* __tsan_default_suppressions() {
            "race:libQt6DBus.so.6\n"
            "race:libdbus-1.so.3\n"
            "deadlock:libdbus-1.so.3\n"
-           "race:libglib-2.0.so.0\n";
+           "race:libglib-2.0.so.0\n"
+           // Qt's Wayland client (6.4) frees its event queues' locks before
+           // it is done with them when the application object goes.
+           "race:libQt6WaylandClient.so.6\n"
+           "mutex:libQt6WaylandClient.so.6\n"
+           "race:libwayland-client.so.0\n"
+           "mutex:libwayland-client.so.0\n";
 }
