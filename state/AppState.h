@@ -34,7 +34,7 @@ struct DisplayDrawn {
 
 struct AppState {
     audio::Handle stream = 0;
-    std::int32_t volumeLevel = 50;  // knob position, 0 to 101
+    std::int32_t volumeLevel = 50;  // knob position, 0 to ui::TopVolumeLevel
     float volumeGain = 0.5f;
     std::int32_t trackLengthBytes = 0;
     DisplayDrawn displayDrawn;

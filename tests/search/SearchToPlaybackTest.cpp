@@ -12,6 +12,7 @@
 #include "platform/net/curl/CurlGetToFile.h"
 #include "platform/text/Cp1251.h"
 #include "playback/TrackStart.h"
+#include "playback/Transport.h"
 #include "search/Search.h"
 #include "state/Controls.h"
 #include "tests/support/ScopedEnv.h"
