@@ -10,6 +10,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/gui/Gui.h"
 #include "state/TextArray.h"
+#include "state/WebAddresses.h"
 
 using SkinEntry = void (*)();
 
@@ -64,4 +65,6 @@ struct AppState {
     TextArray<111> trackUrls;
     TextArray<111> trackTitles;
     TextArray<91> stationLinks;
+
+    WebAddresses webAddresses;  // handed in at start-up
 };
