@@ -43,11 +43,13 @@ std::int64_t ReadContentLength(std::string_view text) {
     constexpr std::uint64_t kLimit = std::numeric_limits<std::int64_t>::max();
     std::uint64_t value = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
-        if (value > kLimit) {
+        // Checked before it grows: twenty digits would wrap an unsigned 64-bit value.
+        const auto digit = static_cast<std::uint64_t>(text[at] - '0');
+        if (value > (kLimit - digit) / 10) {
             value = kLimit;
             break;
         }
+        value = value * 10 + digit;
     }
     const auto result = static_cast<std::int64_t>(value);
     return negative ? -result : result;

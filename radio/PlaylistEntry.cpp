@@ -30,11 +30,16 @@ std::string M3uEntry(const std::vector<std::string>& lines) {
     return {};
 }
 
+// Playlists saved by Windows tools often start with a UTF-8 byte order mark.
+std::string_view WithoutUtf8Mark(std::string_view line) {
+    if (line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
+    return line;
+}
+
 }  // namespace
 
 PlaylistForm PlaylistFormOf(std::string_view firstLine) {
-    if (firstLine.starts_with(kUtf8Mark)) firstLine.remove_prefix(kUtf8Mark.size());
-    const std::string_view line = Trimmed(firstLine);
+    const std::string_view line = Trimmed(WithoutUtf8Mark(firstLine));
     if (line.size() == 10 && StartsWithNoCase(line, "[playlist]")) return PlaylistForm::Pls;
     if (StartsWithNoCase(line, "#EXTM3U")) return PlaylistForm::M3u;
     return PlaylistForm::FirstLine;
@@ -50,5 +55,5 @@ std::string StreamAddressOf(const std::vector<std::string>& lines) {
         case PlaylistForm::FirstLine:
             break;
     }
-    return lines.front();
+    return std::string(WithoutUtf8Mark(lines.front()));
 }

@@ -32,7 +32,7 @@ std::string ReadPlaylistUrl(net::GetToFile& http, const std::string& playlistUrl
     std::vector<std::string> lines(1);
     if (!reader.is_open() || !reader.Next(lines.front())) return {};
     // A bare address is the first line alone; nothing more is read.
-    if (PlaylistFormOf(lines.front()) == PlaylistForm::FirstLine) return lines.front();
+    if (PlaylistFormOf(lines.front()) == PlaylistForm::FirstLine) return StreamAddressOf(lines);
     for (std::string line; lines.size() < kMaxPlaylistLines && reader.Next(line);)
         lines.push_back(std::move(line));
     return StreamAddressOf(lines);

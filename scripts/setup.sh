@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libxcb1-dev
+    qt6-wayland qt6-gtk-platformtheme
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libsdl2-dev libasound2-dev
     libfluidsynth-dev timgm6mb-soundfont
@@ -15,8 +16,9 @@ packages=(
     libcpp-httplib-dev
     fonts-liberation
     xvfb xauth
+    weston xdotool
     dbus-daemon dbus-bin
-    dpkg-dev file lintian
+    dpkg-dev file lintian appstream
     clang libclang-rt-14-dev
 )
 

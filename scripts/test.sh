@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test: a normal build with
-# warnings as errors, the fuzz targets for a bounded time each, a TSan build of
-# the threaded tests and an ASan + UBSan build.
+# warnings as errors, the fuzz targets for a bounded time each (on CI from a
+# fresh seed too), a TSan build of the threaded tests and an ASan + UBSan build.
 #
 # --quick: the normal build and its tests only, for the inner loop.
 set -euo pipefail
@@ -33,5 +33,10 @@ run() {  # run BUILD_DIR CTEST_ARGS... -- CMAKE_ARGS...
 run build/release -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if $quick; then exit 0; fi
 ./scripts/fuzz.sh "${MELOVIA_FUZZ_SECONDS:-20}"
+# CI runs them once more from a seed of libFuzzer's choosing, to try what the
+# fixed seed never does; a failure names its seed.
+if [ -n "${MELOVIA_FUZZ_FRESH_SEED:-}" ]; then
+    MELOVIA_FUZZ_SEED=0 ./scripts/fuzz.sh "${MELOVIA_FUZZ_SECONDS:-20}"
+fi
 run build/tsan -L threads -- -DCMAKE_BUILD_TYPE=Debug -DMELOVIA_SANITIZE=thread -DMELOVIA_BUILD_BENCHMARKS=OFF
 run build/asan -- -DCMAKE_BUILD_TYPE=Debug -DMELOVIA_SANITIZE=address -DMELOVIA_BUILD_BENCHMARKS=OFF

@@ -49,6 +49,10 @@ public:
     // With kDataFft2048 fills kFftBins floats; returns -1 on failure.
     virtual std::int32_t ChannelGetData(Handle stream, float* buffer, std::uint32_t flags) = 0;
     virtual bool ChannelSetAttribute(Handle stream, int attribute, float value) = 0;
+    // What a station says plays now (its latest ICY StreamTitle) as UTF-8, the
+    // desktop's encoding; empty for none, for files and on failure. Polled:
+    // the engine never calls into the program.
+    virtual std::string ChannelGetTags(Handle stream) = 0;
 };
 
 }  // namespace audio

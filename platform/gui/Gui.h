@@ -107,6 +107,10 @@ enum class PlaybackStatus { Stopped, Playing, Paused };
 struct PlayerState {
     PlaybackStatus status = PlaybackStatus::Stopped;
     std::string title;                      // Windows-1251; empty for none
+    // What a station says plays now, in UTF-8 as it reaches the desktop: the
+    // song, and its artist when the station names one; title then names the station.
+    std::string song;
+    std::string artist;
     std::string trackId;                    // a D-Bus object path naming the playing stream
     std::int64_t lengthMicroseconds = -1;   // -1 when unknown, as for a station
     std::int64_t positionMicroseconds = 0;

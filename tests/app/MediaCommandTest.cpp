@@ -297,6 +297,34 @@ TEST(PlayerState, AStationCannotSeekOrWalkAndNoStreamIsNoTrack) {
     EXPECT_TRUE(state.canPause);
 }
 
+TEST(PlayerState, AStationsSongIsPublishedAndATracksTagsAreNot) {
+    MediaFixture f;
+    f.Playing(0);
+    f.audio.stream(f.app.stream).tags = "Artist - Song";
+    EXPECT_EQ(f.Published().song, "") << "a search result keeps its own title";
+    EXPECT_EQ(f.gui.published().back().title, "row 0");
+
+    f.app.radioMode = 1;
+    f.app.radioLevel = 1;
+    f.Playing(2, -1);
+    EXPECT_EQ(f.Published().song, "") << "no title from the station yet";
+    struct Case {
+        const char* tags;
+        const char* artist;
+        const char* song;
+    };
+    for (const Case& c : {Case{"Artist - Song", "Artist", "Song"}, Case{"A - B - C", "A", "B - C"},
+                          Case{"Jingle", "", "Jingle"}, Case{" - Song", "", " - Song"},
+                          Case{"Artist - ", "", "Artist - "},
+                          Case{"Кино - Группа крови", "Кино", "Группа крови"}, Case{"", "", ""}}) {
+        f.audio.stream(f.app.stream).tags = c.tags;
+        const gui::PlayerState state = f.Published();
+        EXPECT_EQ(state.artist, c.artist) << c.tags;
+        EXPECT_EQ(state.song, c.song) << c.tags;
+        EXPECT_EQ(state.title, "row 2") << "the station's name stays";
+    }
+}
+
 TEST(PlayerState, PublishedOnlyWhenSomethingChanged) {
     MediaFixture f;
     f.Playing(0);

@@ -54,6 +54,11 @@ TEST(ReadContentLength, LeadingBlanksASignAndDigitsUpToTheFirstOther) {
         {"", 0},
         {"4294967296", 4294967296LL},
         {"9999999999999999999", INT64_MAX},  // stops at the end of the range
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", INT64_MAX},
+        {"-9223372036854775808", -INT64_MAX},
+        {"20000000000000000000", INT64_MAX},  // would wrap an unsigned 64-bit value
+        {"99999999999999999999999", INT64_MAX},
         {"\n12", 0},                         // only blanks and tabs are skipped
     };
     for (const auto& c : cases) EXPECT_EQ(ReadContentLength(c.text), c.value) << c.text;

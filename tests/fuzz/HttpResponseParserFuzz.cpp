@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr net::HttpParserLimits kLimits{.headerSection = 4096, .headerLine = 1024, .body = 8192};
+// The default bounds scaled down, line to section as 1 to 3, so inputs reach them.
+constexpr net::HttpParserLimits kLimits{.headerSection = 3072, .headerLine = 1024, .body = 8192};
 
 struct Run {
     net::HttpOutcome outcome;

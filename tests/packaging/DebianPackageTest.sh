@@ -30,7 +30,8 @@ usr/share/icons/hicolor/16x16/apps/melovia.png
 usr/share/icons/hicolor/256x256/apps/melovia.png
 usr/share/icons/hicolor/32x32/apps/melovia.png
 usr/share/icons/hicolor/48x48/apps/melovia.png
-usr/share/man/man1/melovia.1.gz"
+usr/share/man/man1/melovia.1.gz
+usr/share/metainfo/io.github.melovia.Melovia.metainfo.xml"
 actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "payload differs:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 
@@ -43,6 +44,8 @@ for size in 16 32 48 256; do
 done
 grep -qx 'Exec=melovia' "$root/usr/share/applications/melovia.desktop" || fail "desktop entry's Exec"
 grep -qx 'Icon=melovia' "$root/usr/share/applications/melovia.desktop" || fail "desktop entry's Icon"
+grep -qF '<launchable type="desktop-id">melovia.desktop</launchable>' \
+    "$root/usr/share/metainfo/io.github.melovia.Melovia.metainfo.xml" || fail "metainfo's launchable"
 man=$(gzip -dc "$root/usr/share/man/man1/melovia.1.gz") || fail "man page is not gzip data"
 for word in '.TH MELOVIA 1' 'стили.txt' 'libSkinFeature.so' 'MELOVIA_AUDIO_OUTPUT=silent' \
             'audio.txt' 'Spisok.txt' 'Temp.pls' '<title>.mp3'; do
@@ -61,7 +64,8 @@ info=$(dpkg-deb -I "$deb")
 grep -q '^ Package: melovia$' <<< "$info" || fail "package name"
 grep -q "^ Version: $version\$" <<< "$info" || fail "version"
 depends=$(grep '^ Depends:' <<< "$info") || fail "no Depends"
-for library in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libcurl4 libpng16-16 libsdl2; do
+for library in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libcurl4 libpng16-16 libsdl2 \
+               qt6-wayland fonts-liberation; do
     grep -q "$library" <<< "$depends" || fail "Depends lacks $library: $depends"
 done
 

@@ -27,6 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The first line is taken as it stands, whatever follows.
         PlaylistCase{"BareAddressFirst", {"http://a/1", "http://b/2"}, "http://a/1"},
         PlaylistCase{"BareLineUntrimmed", {" http://a/1 "}, " http://a/1 "},
+        // Only the byte order mark a Windows tool put in front goes.
+        PlaylistCase{"BareAddressAfterAByteOrderMark", {"\xEF\xBB\xBFhttp://h/s"}, "http://h/s"},
         PlaylistCase{"GarbageFirstLineHandedOnUnchanged", {"<html>", "http://a/1"}, "<html>"},
         PlaylistCase{"EmptyFirstLine", {"", "http://a/1"}, ""},
         PlaylistCase{"Pls",
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "http://h/s"},
         PlaylistCase{"M3uOnlyComments", {"#EXTM3U", "#EXTINF:-1,X"}, ""},
         // A plain M3U has no header: its first line is the address.
-        PlaylistCase{"PlainM3u", {"http://h/s", "#comment"}, "http://h/s"}),
+        PlaylistCase{"PlainM3u", {"http://h/s", "#comment"}, "http://h/s"},
+        PlaylistCase{"M3uAfterAByteOrderMark", {"\xEF\xBB\xBF#EXTM3U", "http://h/s"}, "http://h/s"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

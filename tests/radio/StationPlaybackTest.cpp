@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaylistFileCase{"BareAddress", "http://h:8000/live\r\nhttp://h:8000/backup\r\n",
                          "http://h:8000/live"},
         PlaylistFileCase{"BareAddressWithoutLineEnd", "http://h/live", "http://h/live"},
+        PlaylistFileCase{"BareAddressAfterAByteOrderMark", "\xEF\xBB\xBFhttp://h/live\r\n",
+                         "http://h/live"},
         PlaylistFileCase{"Pls",
                          "[playlist]\r\nNumberOfEntries=1\r\nFile1=http://h/pls\r\nTitle1=X\r\n"
                          "Length1=-1\r\nVersion=2\r\n",

@@ -12,10 +12,54 @@ namespace loopback {
 
 namespace {
 constexpr int kPollMs = 20;
+
+std::string Origin(Family family, int port) {
+    return (family == Family::V6 ? "http://[::1]:" : "http://127.0.0.1:") + std::to_string(port);
 }
 
-HttpServer::HttpServer(std::map<std::string, Page> pages, std::string loop)
-    : pages_(std::move(pages)), loop_(std::move(loop)), server_(std::make_unique<httplib::Server>()) {
+// A listening socket on the family's loopback and its port; -1 when there is none.
+int Listen(Family family, int& port) {
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    if (family == Family::V6) {
+        auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
+        v6.sin6_family = AF_INET6;
+        v6.sin6_addr = in6addr_loopback;
+        length = sizeof v6;
+    } else {
+        auto& v4 = reinterpret_cast<sockaddr_in&>(address);
+        v4.sin_family = AF_INET;
+        v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        length = sizeof v4;
+    }
+    const int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    auto* raw = reinterpret_cast<sockaddr*>(&address);
+    if (::bind(fd, raw, length) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, raw, &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    port = ntohs(family == Family::V6 ? reinterpret_cast<sockaddr_in6&>(address).sin6_port
+                                      : reinterpret_cast<sockaddr_in&>(address).sin_port);
+    return fd;
+}
+
+}  // namespace
+
+bool HasIpv6Loopback() {
+    int port = 0;
+    const int fd = Listen(Family::V6, port);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+HttpServer::HttpServer(std::map<std::string, Page> pages, std::string loop, Family family)
+    : pages_(std::move(pages)),
+      loop_(std::move(loop)),
+      family_(family),
+      server_(std::make_unique<httplib::Server>()) {
     server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         if (request.has_header("Range")) ++rangeRequests_;
         if (request.path == "/endless" && !loop_.empty()) {
@@ -36,7 +80,7 @@ HttpServer::HttpServer(std::map<std::string, Page> pages, std::string loop)
         }
         response.set_content(found->second.body, found->second.type.c_str());
     });
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port(family_ == Family::V6 ? "::1" : "127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
 }
 
@@ -47,7 +91,7 @@ HttpServer::~HttpServer() {
 }
 
 std::string HttpServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return Origin(family_, port_) + path;
 }
 
 Step Send(std::string bytes) { return {Step::Kind::Send, std::move(bytes), {}}; }
@@ -73,28 +117,21 @@ ScriptedServer::ScriptedServer(Answer answer)
 
 ScriptedServer::ScriptedServer() : ScriptedServer(Script()) {}
 
-ScriptedServer::ScriptedServer(Script script) : script_(std::move(script)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
-    ::listen(listener_, 16);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    if (script_) acceptor_ = std::thread([this] { Accept(); });
+ScriptedServer::ScriptedServer(Script script, Family family)
+    : script_(std::move(script)), family_(family) {
+    listener_ = Listen(family_, port_);
+    if (script_ && listener_ >= 0) acceptor_ = std::thread([this] { Accept(); });
 }
 
 ScriptedServer::~ScriptedServer() {
     stopping_.store(true);
     Release();
     if (acceptor_.joinable()) acceptor_.join();
-    ::close(listener_);
+    if (listener_ >= 0) ::close(listener_);
 }
 
 std::string ScriptedServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return Origin(family_, port_) + path;
 }
 
 std::vector<std::string> ScriptedServer::Requests() const {

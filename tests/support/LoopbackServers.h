@@ -1,4 +1,4 @@
-// Servers on 127.0.0.1 (ephemeral ports) for the clients' tests.
+// Servers on 127.0.0.1, or ::1 for the IPv6 tests (ephemeral ports), for the clients' tests.
 //
 // Threads: each server answers on threads of its own; the test thread builds,
 // scripts, releases, reads the record and destroys it. Destruction stops and
@@ -22,6 +22,11 @@ class Server;
 
 namespace loopback {
 
+enum class Family { V4, V6 };  // listens on 127.0.0.1 or on ::1
+
+// Whether this machine has the IPv6 loopback; IPv6 tests skip without it.
+bool HasIpv6Loopback();
+
 struct Page {
     std::string body;
     std::string type = "audio/mpeg";
@@ -31,7 +36,8 @@ struct Page {
 // that repeats loop until the server stops.
 class HttpServer {
 public:
-    HttpServer(std::map<std::string, Page> pages, std::string loop = {});
+    HttpServer(std::map<std::string, Page> pages, std::string loop = {},
+               Family family = Family::V4);
     ~HttpServer();
     std::string Url(const std::string& path) const;
     int RangeRequests() const { return rangeRequests_.load(); }
@@ -39,6 +45,7 @@ public:
 private:
     const std::map<std::string, Page> pages_;
     const std::string loop_;
+    const Family family_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
@@ -76,7 +83,7 @@ class ScriptedServer {
 public:
     using Script = std::function<Answer(const std::string& request)>;
     explicit ScriptedServer(Answer answer);  // the same answer for every request
-    explicit ScriptedServer(Script script);
+    explicit ScriptedServer(Script script, Family family = Family::V4);
     ScriptedServer();  // never accepts
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;
@@ -97,6 +104,7 @@ private:
     bool Stopping() const { return stopping_.load(); }
 
     const Script script_;
+    const Family family_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};

@@ -107,3 +107,8 @@ bool ScriptedAudio::ChannelSetAttribute(audio::Handle stream, int attribute, flo
     s->volume = value;
     return true;
 }
+
+std::string ScriptedAudio::ChannelGetTags(audio::Handle stream) {
+    Stream* s = Find(stream);
+    return s ? s->tags : std::string();
+}

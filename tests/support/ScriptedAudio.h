@@ -22,6 +22,7 @@ public:
         float volume = 1.0f;
         std::vector<float> spectrum;  // bins handed out by ChannelGetData
         bool spectrumFails = false;
+        std::string tags;  // handed out by ChannelGetTags
     };
 
     // Which sources open; by default every non-empty one.
@@ -48,6 +49,7 @@ public:
     std::int64_t ChannelSeconds2Bytes(audio::Handle stream, double seconds) override;
     std::int32_t ChannelGetData(audio::Handle stream, float* buffer, std::uint32_t flags) override;
     bool ChannelSetAttribute(audio::Handle stream, int attribute, float value) override;
+    std::string ChannelGetTags(audio::Handle stream) override;
 
 private:
     audio::Handle Create(const std::string& call, const std::string& source);

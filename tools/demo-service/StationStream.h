@@ -13,8 +13,10 @@
 
 namespace demo {
 
-// Sets the ICY headers and the paced body of station `station` on res.
-void ServeStation(TrackStore& store, const Station& station, const std::atomic<bool>& stopping,
-                  httplib::Response& res);
+// Sets the ICY headers and the paced body of station `station` on res. When
+// the listener asked for metadata, the body carries the playing track's
+// "Artist - Title" (Windows-1251, as many stations send it) every second.
+void ServeStation(TrackStore& store, const Station& station, bool metadata,
+                  const std::atomic<bool>& stopping, httplib::Response& res);
 
 }  // namespace demo

@@ -93,7 +93,8 @@ void AddRoutes(httplib::Server& server, demo::TrackStore& store,
             res.status = 404;
             return;
         }
-        demo::ServeStation(store, stations[n], stopping, res);
+        demo::ServeStation(store, stations[n], req.get_header_value("Icy-MetaData") == "1",
+                           stopping, res);
     });
 }
 

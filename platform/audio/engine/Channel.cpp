@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace audio {
@@ -10,6 +11,12 @@ namespace {
 constexpr double kFileQueueSeconds = 1.0;
 constexpr double kNetworkQueueSeconds = 8.0;
 constexpr double kNetworkPrebufferSeconds = 0.25;
+
+// A damaged file's header may claim any length: keep it within what a count
+// of bytes holds, so lengths and positions in bytes never overflow.
+std::int64_t BoundedLength(std::int64_t frames, const SourceFormat& format) {
+    return std::min(frames, std::numeric_limits<std::int64_t>::max() / (format.channels * 2));
+}
 }  // namespace
 
 Channel::Channel(std::unique_ptr<Decoder> decoder, int outputRate)
@@ -20,7 +27,7 @@ Channel::Channel(std::unique_ptr<Decoder> decoder, int outputRate)
       queueCapacity_(static_cast<std::int64_t>(
           (network_ ? kNetworkQueueSeconds : kFileQueueSeconds) * outputRate)),
       prebuffer_(static_cast<std::int64_t>(kNetworkPrebufferSeconds * outputRate)),
-      lengthFrames_(decoder_->LengthFrames()),
+      lengthFrames_(BoundedLength(decoder_->LengthFrames(), format_)),
       history_(static_cast<double>(format_.sampleRate) / outputRate),
       decodeThread_([this] { DecodeLoop(); }) {}
 
@@ -55,7 +62,7 @@ void Channel::DecodeLoop() {
         const DecodeResult result = decoder_->Read(chunk);
         const std::int64_t length = decoder_->LengthFrames();
         lock.lock();
-        lengthFrames_ = length;
+        lengthFrames_ = BoundedLength(length, format_);
         if (epoch != epoch_) continue;  // decoded at the old place: a seek came in meanwhile
         if (result != DecodeResult::Data) {
             endOfInput_ = true;

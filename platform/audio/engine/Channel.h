@@ -4,7 +4,8 @@
 // Threads:
 // - GUI thread (through the Engine): construction, destruction and every
 //   public call except MixInto.
-// - The decode thread (DecodeLoop) alone uses decoder_, except Interrupt.
+// - The decode thread (DecodeLoop) alone uses decoder_, except Interrupt and
+//   StreamTitle, which the decoder guards itself.
 // - The output thread calls MixInto; appliedVolume_ and mono_ are its own.
 // Everything else is guarded by mutex_, which nobody holds across a decoder
 // call, so the GUI and output threads never wait on the network.
@@ -42,6 +43,7 @@ public:
     bool SetVolume(float volume);
     // The last HeardHistory::kWindow mono samples heard, before the volume.
     void HeardWindow(std::int64_t heard, float* out);
+    std::string StreamTitle() const { return decoder_->StreamTitle(); }
     // Output frames decoded and waiting to be mixed.
     std::int64_t QueuedFrames();
 

@@ -4,10 +4,11 @@
 //
 // Threads: the engine creates a decoder on the GUI thread and hands it to its
 // channel's decode thread, which alone calls Read, Seek and LengthFrames from
-// then on. Interrupt may be called from any thread.
+// then on. Interrupt and StreamTitle may be called from any thread.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace audio {
@@ -38,6 +39,8 @@ public:
     virtual bool Seek(std::int64_t sourceFrame) = 0;
     // Makes a blocking Read or Seek give up soon; there is no way back.
     virtual void Interrupt() = 0;
+    // What a station says plays now, as UTF-8; empty for none (and for files).
+    virtual std::string StreamTitle() const { return {}; }
 };
 
 }  // namespace audio

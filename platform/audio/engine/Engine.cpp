@@ -32,6 +32,14 @@ bool HasMidiExtension(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::unique_ptr<Decoder> OpenFileDecoder(const std::filesystem::path& file,
+                                         const std::vector<std::filesystem::path>& soundFontFolders,
+                                         int rate, std::string& error) {
+    if (HasMidiExtension(file) || LooksLikeMidi(file))
+        return MidiDecoder::Open(file, FindSoundFont(soundFontFolders), rate, error);
+    return FfmpegDecoder::OpenFile(file, rate, error);
+}
+
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     // Failures are reported by our own one line each.
     av_log_set_level(AV_LOG_QUIET);
@@ -84,11 +92,7 @@ Handle Engine::StreamCreateFile(const std::string& path) {
         return 0;
     }
     std::string error;
-    std::unique_ptr<Decoder> decoder;
-    if (HasMidiExtension(file) || LooksLikeMidi(file))
-        decoder = MidiDecoder::Open(file, FindSoundFont(options_.soundFontFolders), rate_, error);
-    else
-        decoder = FfmpegDecoder::OpenFile(file, rate_, error);
+    std::unique_ptr<Decoder> decoder = OpenFileDecoder(file, options_.soundFontFolders, rate_, error);
     if (!decoder) {
         LogFailure("cannot play " + file.string(), error);
         return 0;
@@ -249,6 +253,11 @@ bool Engine::ChannelSetAttribute(Handle stream, int attribute, float value) {
         return true;
     }
     return WithChannel(stream, false, [&](Channel& c) { return c.SetVolume(value); });
+}
+
+std::string Engine::ChannelGetTags(Handle stream) {
+    if (PendingOf(stream) != nullptr) return {};  // nothing read yet
+    return WithChannel(stream, std::string(), [](Channel& c) { return c.StreamTitle(); });
 }
 
 void Engine::Render(std::int16_t* out, int frames, std::int64_t firstFrame) {

@@ -40,6 +40,12 @@ struct EngineOptions {
     OutputFactory openOutput;  // when empty: SDL, falling back to the silent output
 };
 
+// The decoder for a local file: MIDI by its name or first bytes, else FFmpeg.
+// Null and the reason when it cannot be played.
+std::unique_ptr<Decoder> OpenFileDecoder(const std::filesystem::path& file,
+                                         const std::vector<std::filesystem::path>& soundFontFolders,
+                                         int rate, std::string& error);
+
 class Engine final : public AudioEngine {
 public:
     explicit Engine(EngineOptions options);
@@ -59,6 +65,7 @@ public:
     std::int64_t ChannelSeconds2Bytes(Handle stream, double seconds) override;
     std::int32_t ChannelGetData(Handle stream, float* buffer, std::uint32_t flags) override;
     bool ChannelSetAttribute(Handle stream, int attribute, float value) override;
+    std::string ChannelGetTags(Handle stream) override;
 
 private:
     std::unique_ptr<AudioOutput> OpenOutput(int device, int rate);

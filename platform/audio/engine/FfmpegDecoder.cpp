@@ -1,6 +1,7 @@
 #include "platform/audio/engine/FfmpegDecoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 extern "C" {
@@ -15,6 +16,20 @@ namespace {
 constexpr int kMaxBadPacketsInARow = 64;
 constexpr int kMaxSampleRate = 768000;
 constexpr int kMaxChannels = 64;
+
+// Timestamps and start times come from the file as it stands: sums and
+// differences of them saturate instead of overflowing.
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+std::int64_t SaturatingSub(std::int64_t a, std::int64_t b) {
+    std::int64_t difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? INT64_MAX : INT64_MIN;
+}
 }  // namespace
 
 FfmpegDecoder::FfmpegDecoder(std::shared_ptr<NetworkGuard> guard, int outputRate, bool network)
@@ -140,10 +155,10 @@ bool FfmpegDecoder::Convert(PcmChunk& chunk) {
         const std::int64_t pts = frame.best_effort_timestamp;
         if (pts != AV_NOPTS_VALUE) {
             const std::int64_t start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
-            const std::int64_t at =
-                av_rescale_q(pts - start, stream.time_base, AVRational{1, format_.sampleRate});
-            if (at + count <= seekTarget_) return false;  // still before the target
-            skip = static_cast<int>(std::clamp<std::int64_t>(seekTarget_ - at, 0, count));
+            const std::int64_t at = av_rescale_q(SaturatingSub(pts, start), stream.time_base,
+                                                 AVRational{1, format_.sampleRate});
+            if (SaturatingAdd(at, count) <= seekTarget_) return false;  // still before the target
+            skip = static_cast<int>(std::clamp<std::int64_t>(SaturatingSub(seekTarget_, at), 0, count));
         }
         seekTarget_ = -1;
     }
@@ -225,8 +240,8 @@ DecodeResult FfmpegDecoder::Read(PcmChunk& chunk) {
 bool FfmpegDecoder::Seek(std::int64_t sourceFrame) {
     AVStream& stream = *formatContext_->streams[streamIndex_];
     const std::int64_t start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
-    const std::int64_t ts =
-        start + av_rescale_q(sourceFrame, AVRational{1, format_.sampleRate}, stream.time_base);
+    const std::int64_t ts = SaturatingAdd(
+        start, av_rescale_q(sourceFrame, AVRational{1, format_.sampleRate}, stream.time_base));
     if (avformat_seek_file(formatContext_.get(), streamIndex_, INT64_MIN, ts, ts, 0) < 0 &&
         av_seek_frame(formatContext_.get(), streamIndex_, ts, AVSEEK_FLAG_BACKWARD) < 0)
         return false;

@@ -39,6 +39,7 @@ public:
     DecodeResult Read(PcmChunk& chunk) override;
     bool Seek(std::int64_t sourceFrame) override;
     void Interrupt() override { guard_->Interrupt(); }
+    std::string StreamTitle() const override { return source_ ? source_->StreamTitle() : ""; }
 
 private:
     FfmpegDecoder(std::shared_ptr<NetworkGuard> guard, int outputRate, bool network);

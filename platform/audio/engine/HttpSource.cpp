@@ -1,6 +1,8 @@
 #include "platform/audio/engine/HttpSource.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 extern "C" {
@@ -10,6 +12,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include "platform/audio/engine/IcyMetadata.h"
 #include "platform/text/AsciiText.h"
 
 namespace audio {
@@ -128,8 +131,8 @@ int HttpSource::Request(std::int64_t offset, Clock::time_point deadline) {
     set("protocol_whitelist", "http,https,tcp,tls");
     set("rw_timeout",
         std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(timeout_).count()));
-    // No ICY metadata is asked for, so none is interleaved with the audio.
-    set("icy", "0");
+    // Stations then put what plays now between the audio; FFmpeg takes it out.
+    set("icy", "1");
     set("tls_verify", "1");
     set("reconnect", "0");
     if (offset > 0) set("offset", std::to_string(offset));
@@ -166,6 +169,7 @@ int HttpSource::Read(std::uint8_t* buffer, int size) {
         if (got > 0) {
             position_ += got;
             liveAttempts_ = 0;
+            TakeMetadata();
             return got;
         }
         if (got == 0) got = AVERROR_EOF;
@@ -242,6 +246,28 @@ std::int64_t HttpSource::Seek(std::int64_t offset, int whence) {
     position_ = target;
     finished_ = false;
     return target;
+}
+
+void HttpSource::TakeMetadata() {
+    std::uint8_t* block = nullptr;
+    if (av_opt_get(inner_.get(), "icy_metadata_packet", AV_OPT_SEARCH_CHILDREN, &block) < 0 ||
+        block == nullptr)
+        return;
+    // FFmpeg keeps the block as a string: it ends at the first NUL, the padding's.
+    const std::string_view text(reinterpret_cast<const char*>(block));
+    const bool fresh = text != lastBlock_;
+    if (fresh) lastBlock_ = text;
+    av_free(block);
+    if (!fresh) return;
+    if (std::optional<std::string> title = IcyStreamTitle(lastBlock_)) {
+        std::lock_guard lock(titleMutex_);
+        title_ = std::move(*title);
+    }
+}
+
+std::string HttpSource::StreamTitle() const {
+    std::lock_guard lock(titleMutex_);
+    return title_;
 }
 
 }  // namespace audio

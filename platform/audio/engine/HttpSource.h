@@ -5,11 +5,13 @@
 // used by the channel's decode thread alone (through the AVIOContext's callbacks).
 // The NetworkGuard is the one piece other threads touch: an interrupt ends
 // every request and every wait between requests within a few milliseconds.
+// The station's latest title is kept under titleMutex_ for any thread to read.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/audio/engine/MediaInput.h"
@@ -36,6 +38,8 @@ public:
     AVIOContext* Io() const { return io_; }
     // Until this is called every failure is final: the stream is being opened.
     void AllowReconnects() { reconnects_ = true; }
+    // Any thread: the latest StreamTitle the station sent, as UTF-8; empty for none.
+    std::string StreamTitle() const;
 
 private:
     struct InnerCloser {
@@ -57,6 +61,8 @@ private:
     // Sleeps until then or an interrupt; false when interrupted.
     bool WaitUntil(Clock::time_point then) const;
     bool Known() const { return length_ > 0; }
+    // After bytes arrived: takes up the metadata block FFmpeg set apart from them, if new.
+    void TakeMetadata();
 
     const std::string url_;
     NetworkGuard& guard_;
@@ -73,6 +79,9 @@ private:
     Clock::time_point droppedAt_{};  // a live stream's first failure since bytes last came
     Clock::time_point lastRequest_{};
     Clock::time_point attemptDeadline_{};  // of the request under way
+    std::string lastBlock_;                // the metadata block taken up last
+    mutable std::mutex titleMutex_;
+    std::string title_;  // guarded by titleMutex_
 };
 
 // "HTTP://Host/x" as FFmpeg takes it: the scheme in lower case, the rest as it was.

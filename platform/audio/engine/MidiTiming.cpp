@@ -1,6 +1,7 @@
 #include "platform/audio/engine/MidiTiming.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace audio {
 
@@ -8,6 +9,11 @@ namespace {
 
 constexpr double kDefaultMicrosPerQuarter = 500'000;  // 120 beats a minute
 constexpr double kMaxTicks = 4.0e18;  // well inside a 64-bit count
+// FluidSynth's player counts ticks in an int. Within it even the slowest tempo
+// (0xFFFFFF microseconds a quarter, one tick a quarter) gives some thousand
+// years, whose count of frames and bytes still fits 64 bits; a file that
+// reaches further is damaged or crafted.
+constexpr std::int64_t kLastPlayableTick = std::numeric_limits<std::int32_t>::max();
 
 // Bounds-checked reading of the file's big-endian fields.
 class Reader {
@@ -59,6 +65,7 @@ std::optional<std::int64_t> WalkTrack(std::string_view track, std::vector<TempoE
         const auto first = in.Fixed(1);
         if (!delta || !first) return std::nullopt;
         tick += *delta;
+        if (tick > kLastPlayableTick) return std::nullopt;
         std::uint8_t byte = static_cast<std::uint8_t>(*first);
         if (byte == 0xFF) {
             const auto type = in.Fixed(1);

@@ -11,7 +11,8 @@ namespace audio {
 
 class MidiTiming {
 public:
-    // Nullopt when the bytes are not a MIDI file whose tracks can be walked.
+    // Nullopt when the bytes are not a MIDI file whose tracks can be walked,
+    // or when a track goes on past the last tick the synthesiser counts.
     static std::optional<MidiTiming> Parse(std::string_view file);
 
     std::int64_t TotalTicks() const { return totalTicks_; }

@@ -45,13 +45,19 @@ std::optional<bool> LeftButtonFromServer(QGuiApplication& application) {
 }  // namespace
 
 void QtGui::NoteMouseMove(QObject* receiver, const QMouseEvent& move) {
-    bool ours = false;
+    const QWidget* top = nullptr;
+    QPointF inTop = move.position();
     if (auto* widget = qobject_cast<QWidget*>(receiver)) {
-        ours = IsOurs(widget);
+        if (IsOurs(widget)) {
+            top = widget->window();
+            inTop = QPointF(widget->mapTo(top, QPoint(0, 0))) + move.position();
+        }
     } else if (auto* window = qobject_cast<QWindow*>(receiver)) {
-        for (const auto& [number, w] : windows_) ours = ours || w->windowHandle() == window;
+        for (const auto& [number, w] : windows_)
+            if (w->windowHandle() == window) top = w.get();
     }
-    if (!ours) return;
+    if (top == nullptr) return;
+    clientOrigins_[top] = move.globalPosition() - inTop;
     // The window, the widget under the pointer and each parent it propagates
     // to see the same move, with the same time stamp and screen position.
     const auto timestamp = static_cast<qint64>(move.timestamp());
@@ -101,6 +107,16 @@ void QtGui::PostToGuiThread(std::function<void()> task) {
     QMetaObject::invokeMethod(application_.get(), std::move(task), Qt::QueuedConnection);
 }
 
+QPoint QtGui::ClientOrigin(const QWidget* window) const {
+    const auto found = clientOrigins_.find(window);
+    return found == clientOrigins_.end() ? window->mapToGlobal(QPoint(0, 0))
+                                         : found->second.toPoint();
+}
+
+// The pointer and the controls are compared in one space: the pointer's
+// screen position, and the controls placed by their window's origin as the
+// pointer events report it. On Wayland both are the toolkit's window-relative
+// stand-ins, which agree with each other inside our windows.
 Point QtGui::PointerOnScreen() {
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
@@ -109,16 +125,18 @@ Point QtGui::PointerOnScreen() {
 Rect QtGui::ControlScreenRect(int control) {
     const QWidget* widget = WidgetOf(control);
     if (widget == nullptr) return {};
-    const QRect outer = widget->isWindow()
-                            ? widget->frameGeometry()
-                            : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const QWidget* top = widget->window();
+    const QRect outer =
+        widget->isWindow()
+            ? widget->frameGeometry()
+            : QRect(ClientOrigin(top) + widget->mapTo(top, QPoint(0, 0)), widget->size());
     return {outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
 }
 
 int QtGui::PointerClientX(int window) {
     const QWidget* widget = Window(window);
     if (widget == nullptr) return -1;
-    const QPoint local = widget->mapFromGlobal(QCursor::pos());
+    const QPoint local = QCursor::pos() - ClientOrigin(widget);
     return widget->rect().contains(local) ? local.x() : -1;
 }
 

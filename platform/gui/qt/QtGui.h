@@ -118,11 +118,30 @@ private:
     std::map<int, Picture> heldPictures_;
     void ShowHeldPictures(int window);
     std::map<int, QFont> fonts_;
+    // The texts drawn on a picture since it last changed otherwise, so that a
+    // high-density screen gets them drawn at its own density.
+    struct TextRun {
+        QFont font;
+        QPoint at;
+        QString text;
+        QColor colour, background;
+    };
+    struct PictureTexts {
+        std::vector<TextRun> runs;
+        std::uint64_t changesAfter = 0;  // the picture's count after the last run
+    };
+    std::map<int, PictureTexts> pictureTexts_;
+    void ShowOn(PictureWidget& widget, int picture, const Picture& pixels);
     std::unique_ptr<QTimer> timer_;
     std::function<void()> timerHandler_;
     std::unique_ptr<MouseMoveFilter> mouseMoveFilter_;
     std::unique_ptr<MediaControls> media_;  // null without a session bus
     bool mediaOffered_ = false;
+    // Where each window's client area lies on the screen as its pointer events
+    // place it: the window system's own answer, which a frame added by a
+    // compositor can make differ from the toolkit's. Empty until the first move.
+    std::map<const QWidget*, QPointF> clientOrigins_;
+    QPoint ClientOrigin(const QWidget* window) const;
     qint64 lastMoveTimestamp_ = -1;
     QPointF lastMovePosition_;
     bool handShown_ = false;          // our override cursor is up

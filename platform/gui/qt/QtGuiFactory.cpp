@@ -6,6 +6,7 @@
 
 #include "platform/gui/png/PngDecoder.h"
 #include "platform/gui/qt/MouseMoveFilter.h"
+#include "platform/gui/qt/QtLook.h"
 #include "platform/gui/qt/QtMediaControls.h"
 #include "platform/gui/qt/QtGui.h"
 
@@ -40,6 +41,7 @@ QtGui::QtGui(int& argc, char** argv, const std::vector<std::vector<unsigned char
     QApplication::setWindowIcon(ApplicationIcon(iconPngs));
     // Fontconfig usually maps it already; this covers setups where it does not.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    ApplyFixedLook();
     mouseMoveFilter_ = std::make_unique<MouseMoveFilter>(*this);
     application_->installEventFilter(mouseMoveFilter_.get());
 }

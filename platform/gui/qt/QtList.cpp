@@ -4,6 +4,7 @@
 #include <QProxyStyle>
 
 #include "platform/gui/qt/QtGui.h"
+#include "platform/gui/qt/QtLook.h"
 #include "platform/gui/qt/QtText.h"
 
 namespace gui::qt {
@@ -12,7 +13,8 @@ namespace {
 // The styles pick the grid lines' colour themselves; this one says which.
 class GridColourStyle : public QProxyStyle {
 public:
-    explicit GridColourStyle(const QColor& grid) : grid_(grid) {}
+    // Over the player's own style: a bare proxy would take the desktop's.
+    explicit GridColourStyle(const QColor& grid) : QProxyStyle(CreateFixedStyle()), grid_(grid) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
         if (hint == SH_Table_GridLineColor) return static_cast<int>(grid_.rgba());
@@ -27,6 +29,8 @@ private:
 
 ListWidget::ListWidget(ControlIdentity identity, QWidget* parent)
     : QTableWidget(parent), clicks_(identity) {
+    setFont(ControlFont());  // the row height below follows it
+    horizontalHeader()->setFont(ControlFont());
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);  // not the full row
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -56,7 +60,7 @@ void ListWidget::SetColours(const QColor& background, const QColor& text, const 
     auto* style = new GridColourStyle(grid);
     style->setParent(this);  // a widget does not own its style
     setStyle(style);
-    horizontalHeader()->setPalette(QApplication::palette(horizontalHeader()));
+    horizontalHeader()->setPalette(QApplication::palette());
 }
 
 void ListWidget::mousePressEvent(QMouseEvent* event) {

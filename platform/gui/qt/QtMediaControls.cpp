@@ -36,7 +36,16 @@ QVariantMap Metadata(const PlayerState& state) {
     QVariantMap metadata;
     metadata.insert(QStringLiteral("mpris:trackid"),
                     QVariant::fromValue(QDBusObjectPath(QString::fromStdString(state.trackId))));
-    if (!state.title.empty()) metadata.insert(QStringLiteral("xesam:title"), ToQt(state.title));
+    if (!state.song.empty()) {
+        // A station's song: the station stands where an album would.
+        metadata.insert(QStringLiteral("xesam:title"), QString::fromStdString(state.song));
+        if (!state.artist.empty())
+            metadata.insert(QStringLiteral("xesam:artist"),
+                            QStringList{QString::fromStdString(state.artist)});
+        if (!state.title.empty()) metadata.insert(QStringLiteral("xesam:album"), ToQt(state.title));
+    } else if (!state.title.empty()) {
+        metadata.insert(QStringLiteral("xesam:title"), ToQt(state.title));
+    }
     if (state.lengthMicroseconds > 0)
         metadata.insert(QStringLiteral("mpris:length"),
                         static_cast<qlonglong>(state.lengthMicroseconds));
@@ -114,6 +123,7 @@ void MediaControls::Publish(const PlayerState& state) {
     if (state.status != state_.status)
         changed.insert(QStringLiteral("PlaybackStatus"), StatusText(state.status));
     if (state.trackId != state_.trackId || state.title != state_.title ||
+        state.song != state_.song || state.artist != state_.artist ||
         state.lengthMicroseconds != state_.lengthMicroseconds)
         changed.insert(QStringLiteral("Metadata"), Metadata(state));
     if (state.volume != state_.volume) changed.insert(QStringLiteral("Volume"), state.volume);

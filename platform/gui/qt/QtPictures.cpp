@@ -19,6 +19,17 @@ QImage ImageOver(Picture& picture) {
                   picture.width() * 4, QImage::Format_RGBA8888);
 }
 
+// Paints a text's cell and the text as an opaque text call does: (at) is the
+// cell's top-left.
+void PaintText(QPainter& painter, const QFont& font, QPoint at, const QString& text,
+               const QColor& colour, const QColor& background) {
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    painter.fillRect(at.x(), at.y(), metrics.horizontalAdvance(text), metrics.height(), background);
+    painter.setPen(colour);
+    painter.drawText(at.x(), at.y() + metrics.ascent(), text);
+}
+
 }  // namespace
 
 void QtGui::CreatePicture(int picture, int width, int height) {
@@ -58,16 +69,42 @@ void QtGui::DrawText(int picture, int font, int x, int y, const std::string& tex
     const auto found = pictures_.find(picture);
     if (found == pictures_.end() || found->second.empty()) return;
     const auto fontFound = fonts_.find(font);
-    const QFont qfont = fontFound == fonts_.end() ? QGuiApplication::font() : fontFound->second;
-    const QString line = ToQt(text);
-    QImage image = ImageOver(found->second);
-    QPainter painter(&image);
-    painter.setFont(qfont);
-    const QFontMetrics metrics(qfont);
-    // Like an opaque text call: the text's cell is filled first, (x, y) is its top-left.
-    painter.fillRect(x, y, metrics.horizontalAdvance(line), metrics.height(), ToQt(background));
-    painter.setPen(ToQt(colour));
-    painter.drawText(x, y + metrics.ascent(), line);
+    TextRun run{fontFound == fonts_.end() ? QGuiApplication::font() : fontFound->second,
+                {x, y}, ToQt(text), ToQt(colour), ToQt(background)};
+    PictureTexts& texts = pictureTexts_[picture];
+    if (texts.changesAfter != found->second.changes()) texts.runs.clear();  // drawn over since
+    {
+        QImage image = ImageOver(found->second);
+        QPainter painter(&image);
+        PaintText(painter, run.font, run.at, run.text, run.colour, run.background);
+    }
+    texts.runs.push_back(std::move(run));
+    texts.changesAfter = found->second.changes();
+}
+
+void QtGui::ShowOn(PictureWidget& widget, int picture, const Picture& pixels) {
+    const qreal ratio = widget.devicePixelRatioF();
+    const auto texts = pictureTexts_.find(picture);
+    if (ratio <= 1.0 || texts == pictureTexts_.end() ||
+        texts->second.changesAfter != pixels.changes() || texts->second.runs.empty()) {
+        widget.ShowPicture(pixels);
+        return;
+    }
+    // The pixels scaled without smoothing, as the screen would scale them, and
+    // the texts drawn again over them at the screen's density.
+    const QImage source(reinterpret_cast<const uchar*>(pixels.data()), pixels.width(),
+                        pixels.height(), pixels.width() * 4, QImage::Format_RGBA8888);
+    QImage sharp = source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                       .scaled(static_cast<int>(std::ceil(pixels.width() * ratio)),
+                               static_cast<int>(std::ceil(pixels.height() * ratio)),
+                               Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    sharp.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&sharp);
+        for (const TextRun& run : texts->second.runs)
+            PaintText(painter, run.font, run.at, run.text, run.colour, run.background);
+    }
+    widget.SetImage(std::move(sharp));
 }
 
 void QtGui::SetControlPicture(int control, int picture) {
@@ -91,7 +128,7 @@ void QtGui::SetControlPicture(int control, int picture) {
     }
     if (!heldPictures_.empty()) heldPictures_.erase(control);
     shownPictures_[control] = {picture, found->second.changes()};
-    widget->ShowPicture(found->second);
+    ShowOn(*widget, picture, found->second);
 }
 
 void QtGui::ShowHeldPictures(int window) {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
 #include <QTabBar>
@@ -92,8 +93,22 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
 
 void WindowWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || isMinimized() || !restored_) return;
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (isMaximized()) LeaveMaximized();
+    if (isMinimized() || !restored_) return;
     if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) restored_();
+}
+
+// Qt's own title bar on Wayland offers maximize even on a fixed-size window,
+// and a compositor may maximize one anyway. By then the maximized state is
+// acknowledged, and the next frame at our fixed size would break the
+// protocol (the compositor disconnects us): the window is taken down before
+// that frame and shown again in its normal state.
+void WindowWidget::LeaveMaximized() {
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    hide();
+    show();
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {
@@ -146,7 +161,9 @@ void PictureWidget::SetImage(QImage image) {
     if (image == image_) return;
     image_ = std::move(image);
     const QRect before = geometry();
-    if (size() != image_.size()) resize(image_.size());
+    // An image for a high-density screen keeps the control's size in window pixels.
+    const QSize shown = image_.deviceIndependentSize().toSize();
+    if (size() != shown) resize(shown);
     Repaint(before, paintingWindow_ == nullptr && (!image_.hasAlphaChannel() || IsOpaque(image_)));
 }
 

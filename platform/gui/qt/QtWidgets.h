@@ -41,6 +41,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void LeaveMaximized();
+
     int number_;
     EventQueue& queue_;
     QColor colour_;

@@ -5,13 +5,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 
 #include "platform/gui/qt/QtGui.h"
+#include "platform/gui/qt/QtLook.h"
 #include "platform/gui/qt/QtText.h"
 
 namespace gui::qt {
 namespace {
+
+// Room for a window manager's title bar above the client area, enough for the
+// usual ones at 100 % and for most at 200 %.
+constexpr int kTitleBarAllowance = 32;
 
 void EnableMouseTracking(QWidget* widget) {
     widget->setMouseTracking(true);
@@ -48,12 +52,13 @@ bool QtGui::OpenWindow(int window, int clientWidth, int clientHeight, const std:
     if (minimiseBox) flags |= Qt::WindowMinimizeButtonHint;
     widget->setWindowFlags(flags);
     widget->setWindowTitle(ToQt(title));
+    // Equal minimum and maximum: the window system offers no maximize and no resizing.
     widget->setFixedSize(clientWidth, clientHeight);
-    // Centre the client area; the window manager adds the frame around it.
+    // The window manager adds the frame around the client area; its title bar
+    // stays on the screen. On Wayland the compositor places windows itself.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        widget->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                                {clientWidth, clientHeight},
-                                                screen->availableGeometry()));
+        widget->move(ClientTopLeft({clientWidth, clientHeight}, screen->availableGeometry(),
+                                   kTitleBarAllowance));
     widget->OnRestored([this, window] { ShowHeldPictures(window); });
     windows_[window] = std::move(widget);
     return true;
@@ -160,6 +165,7 @@ void QtGui::CreateControl(const ControlSpec& spec) {
             break;
         }
     }
+    widget->setFont(ControlFont());
     widget->setGeometry(geometry);
     widget->show();  // shows with its window
     AddControl(spec.number, widget, window);

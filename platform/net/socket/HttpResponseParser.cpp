@@ -54,9 +54,12 @@ std::size_t HttpResponseParser::TakeLine(std::string_view bytes, std::size_t lim
     const std::size_t end = bytes.find('\n');
     complete = end != std::string_view::npos;
     const std::size_t piece = complete ? end : bytes.size();
-    // The line's own CR does not count against the bound.
+    // The line's own CR does not count against the bound. A CR that ends the
+    // bytes so far may be it, its LF still to come: a read can end between the
+    // two, and the answer must not depend on where. If more than a LF follows,
+    // the CR is counted then, as the line's last byte is another.
     std::size_t length = line_.size() + piece;
-    if (complete && length > 0 && (piece > 0 ? bytes[piece - 1] : line_.back()) == '\r') --length;
+    if (length > 0 && (piece > 0 ? bytes[piece - 1] : line_.back()) == '\r') --length;
     overflow = length > limit;
     if (overflow) return 0;
     line_.append(bytes.substr(0, piece));

@@ -13,9 +13,11 @@
 
 namespace net {
 
+// The header bounds are curl's: real servers send cookies and Link headers of
+// tens of kilobytes.
 struct HttpParserLimits {
-    std::size_t headerSection = 64 * 1024;
-    std::size_t headerLine = 16 * 1024;
+    std::size_t headerSection = 300 * 1024;
+    std::size_t headerLine = 100 * 1024;
     std::uint64_t body = 64ull * 1024 * 1024;
 };
 

@@ -191,6 +191,23 @@ std::string OneNoteMidi(double seconds) {
     return out + track;
 }
 
+std::string SlowestMidi(int longestDeltas) {
+    std::string track("\x00\xFF\x51\x03\xFF\xFF\xFF", 7);  // 0xFFFFFF us a quarter
+    track += std::string("\x00\xC0\x00", 3);                 // piano, as the running status
+    for (int i = 0; i < longestDeltas; ++i)
+        track += std::string("\xFF\xFF\xFF\x7F\x00", 5);  // 0x0FFFFFFF ticks later: piano again
+    track += std::string("\x00\xFF\x2F\x00", 4);
+
+    std::string out = "MThd";
+    PutBig(out, 6, 4);
+    PutBig(out, 0, 2);
+    PutBig(out, 1, 2);
+    PutBig(out, 1, 2);  // one tick a quarter
+    out += "MTrk";
+    PutBig(out, static_cast<std::uint32_t>(track.size()), 4);
+    return out + track;
+}
+
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

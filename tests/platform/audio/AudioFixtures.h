@@ -35,6 +35,9 @@ std::string SineEncoded(const Tone& tone, const std::string& encoder, const std:
                         int bitRate = 128000, bool raw = false);
 // One note of the given length at 120 beats a minute.
 std::string OneNoteMidi(double seconds);
+// The slowest tempo at one tick a quarter, then the longest delta time
+// (0x0FFFFFFF ticks, some 140 years) longestDeltas times: five bytes each.
+std::string SlowestMidi(int longestDeltas);
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 

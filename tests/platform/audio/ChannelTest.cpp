@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "tests/platform/audio/EngineTesting.h"
@@ -33,6 +34,17 @@ private:
     std::int64_t next_ = 0;
 };
 
+// A damaged header's length: nearly as many frames as 64 bits count.
+class EndlessClaimDecoder final : public Decoder {
+public:
+    SourceFormat Format() const override { return {44100, 2}; }
+    bool IsNetworkStream() const override { return false; }
+    std::int64_t LengthFrames() const override { return std::numeric_limits<std::int64_t>::max() / 2; }
+    DecodeResult Read(PcmChunk&) override { return DecodeResult::End; }
+    bool Seek(std::int64_t) override { return true; }
+    void Interrupt() override {}
+};
+
 // Mixes one whole block once the decode thread has queued it, so a slow
 // decode thread never leaves the block half mixed.
 std::vector<float> MixBlock(Channel& channel, std::int64_t first, int frames = 1024) {
@@ -56,6 +68,15 @@ TEST(ChannelTest, VolumeGlidesAcrossTheNextBlock) {
     const std::vector<float> after = MixBlock(channel, 2048);
     EXPECT_EQ(0.0f, *std::max_element(after.begin(), after.end()));
     EXPECT_EQ(3 * 1024 * 4, channel.Position(3 * 1024)) << "silence still counts as played";
+}
+
+TEST(ChannelTest, AClaimedLengthPastEveryByteCountStaysInRange) {
+    Channel channel(std::make_unique<EndlessClaimDecoder>(), 44100);
+    const std::int64_t length = channel.Length();
+    EXPECT_GT(length, std::numeric_limits<std::int64_t>::max() / 2);
+    EXPECT_EQ(0, length % 4);
+    EXPECT_TRUE(channel.SetPosition(length));
+    EXPECT_GE(channel.Position(0), 0);
 }
 
 }  // namespace

@@ -295,6 +295,20 @@ TEST_F(FileStreamTest, MidiPlaysThroughTheSoundFont) {
     EXPECT_EQ(0u, Open("broken.mid", OneNoteMidi(0.5).substr(0, 20)));
 }
 
+TEST_F(FileStreamTest, MidiLengthsStayInRange) {
+    if (FindSoundFont(EngineOptions{}.soundFontFolders).empty()) GTEST_SKIP() << "no soundfont";
+    // Some thousand years at the slowest tempo: the furthest a file reaches.
+    const Handle far = Open("far.mid", SlowestMidi(8));
+    ASSERT_NE(0u, far);
+    const std::int64_t length = engine_->ChannelGetLength(far);
+    EXPECT_NEAR(8 * 0x0FFFFFFF * 16.777215, engine_->ChannelBytes2Seconds(far, length), 1e3);
+    EXPECT_EQ(0, engine_->ChannelGetPosition(far));
+    EXPECT_TRUE(engine_->ChannelSetPosition(far, length / 2));
+    // 100 KB and 300 KB of them overflowed the length's frames and bytes.
+    EXPECT_EQ(0u, Open("further.mid", SlowestMidi(20'000)));
+    EXPECT_EQ(0u, Open("furthest.mid", SlowestMidi(60'000)));
+}
+
 TEST(MidiWithoutSoundFontTest, CreationFails) {
     TempFolder folder;
     EngineOptions options;

@@ -67,6 +67,19 @@ TEST(MidiTimingTest, RefusesWhatCannotBeWalked) {
     for (const auto& c : cases) EXPECT_FALSE(MidiTiming::Parse(c.bytes)) << c.what;
 }
 
+TEST(MidiTimingTest, RefusesTracksPastTheLastTickTheSynthesiserCounts) {
+    // Eight of the longest delta times stay within an int's ticks, nine do not.
+    const auto within = MidiTiming::Parse(testing::SlowestMidi(8));
+    ASSERT_TRUE(within);
+    EXPECT_EQ(8 * 0x0FFFFFFFLL, within->TotalTicks());
+    EXPECT_NEAR(8 * 0x0FFFFFFF * 16.777215, within->SecondsAt(within->TotalTicks()), 1e3);
+    EXPECT_FALSE(MidiTiming::Parse(testing::SlowestMidi(9)));
+    // Found by reading: 100 KB and 300 KB of these overflowed the length in
+    // frames and bytes.
+    EXPECT_FALSE(MidiTiming::Parse(testing::SlowestMidi(20'000)));
+    EXPECT_FALSE(MidiTiming::Parse(testing::SlowestMidi(60'000)));
+}
+
 TEST(MidiTimingTest, AZeroTempoIsIgnoredAndFarTimesStayInRange) {
     // Found by fuzzing: a tempo of 0 microseconds a beat made a time's tick 0/0.
     const std::string zeroTempo = Track(std::string("\x00\xFF\x51\x03\x00\x00\x00", 7) +

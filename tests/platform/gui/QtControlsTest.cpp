@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "platform/gui/qt/QtLook.h"
 #include "platform/text/Cp1251.h"
 #include "tests/platform/gui/QtGuiFixture.h"
 
@@ -28,11 +29,30 @@ TEST_F(QtControlsTest, WindowHasItsClientSizeFixedAndStartsHidden) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Скачать файл ?"));
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(window->geometry().center(), window->screen()->availableGeometry().center());
+    // Centred together with room for a title bar above it.
+    EXPECT_EQ(window->geometry().center() - QPoint(0, 16),
+              window->screen()->availableGeometry().center());
     // Window and control numbers share one space.
     EXPECT_FALSE(gui.OpenWindow(17, 100, 100, "again", false));
     Create(17, ControlKind::Button, 17, 0, 0, 10, 10);
     EXPECT_EQ(Widget(17), window);
+}
+
+TEST(WindowPlacementTest, TheTitleBarStaysOnTheScreen) {
+    const struct {
+        const char* what;
+        QSize client;
+        QRect available;
+        QPoint expected;
+    } cases[] = {
+        {"fits: centred with its title bar", {400, 550}, {0, 0, 1280, 768}, {440, 93 + 32}},
+        {"fits below a panel", {400, 550}, {0, 32, 1280, 736}, {440, 32 + 77 + 32}},
+        // 1366 x 768 at 150 %: the title bar at the top edge, the rest runs off below.
+        {"taller than the screen", {400, 550}, {0, 0, 910, 512}, {255, 32}},
+        {"wider than the screen", {400, 550}, {10, 0, 300, 700}, {10, 59 + 32}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gui::qt::ClientTopLeft(c.client, c.available, 32), c.expected) << c.what;
 }
 
 TEST_F(QtControlsTest, WindowsCarryTheApplicationIconInItsFourSizes) {

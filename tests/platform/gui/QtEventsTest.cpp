@@ -243,6 +243,30 @@ TEST_F(QtEventsTest, PointerQueriesUseScreenAndClientCoordinates) {
     EXPECT_EQ(gui.PointerClientX(0), -1);
 }
 
+// A compositor's frame the toolkit does not know of (XWayland): the window
+// system's moves place the window 28 pixels lower than the toolkit thinks, and
+// the controls follow the moves, so pointer and control agree.
+TEST_F(QtEventsTest, ControlsArePlacedWhereThePointerEventsPutTheirWindow) {
+    OpenShownWindow();
+    Create(5, ControlKind::Container, 0, 5, 50, 380, 200);
+    Create(16, ControlKind::PictureBox, 5, 10, 20, 340, 2);
+    const QPoint believed = Widget(0)->mapToGlobal(QPoint(0, 0));
+    const QPoint actual = believed + QPoint(0, 28);
+    const QPointF local(30, 71);  // over the seek bar, in the container
+    QMouseEvent move(QEvent::MouseMove, local, local, actual + QPointF(5, 50) + local,
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Widget(5), &move);
+    EXPECT_EQ(gui.WaitEvent().kind, EventKind::MouseMove);
+
+    const gui::Rect seek = gui.ControlScreenRect(16);
+    EXPECT_EQ(seek.left, actual.x() + 15);
+    EXPECT_EQ(seek.top, actual.y() + 70);
+    EXPECT_EQ(seek.bottom, seek.top + 2);
+    // The pointer's screen position, as the window system reports it, lies on the bar.
+    QCursor::setPos(actual + QPoint(40, 71));
+    EXPECT_EQ(gui.PointerClientX(0), 40);
+}
+
 TEST_F(QtEventsTest, HandPointerLastsWhileEachMoveAsksForIt) {
     OpenShownWindow();
     QWindow* window = Widget(0)->windowHandle();

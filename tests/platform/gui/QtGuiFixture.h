@@ -12,8 +12,13 @@
 #include "platform/gui/qt/QtGui.h"
 #include "resources/StoredPictures.h"
 
+// Offscreen unless a test run names another platform, for the tests that
+// must see a real display server and the desktop's theme.
 struct OffscreenPlatform {
-    OffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+    OffscreenPlatform() {
+        const char* chosen = std::getenv("MELOVIA_TEST_QPA_PLATFORM");
+        setenv("QT_QPA_PLATFORM", chosen != nullptr ? chosen : "offscreen", 1);
+    }
 };
 
 class QtGuiFixture : public ::testing::Test {

@@ -251,9 +251,39 @@ protected:
         DoubleClickRow(2);
         EXPECT_TRUE(
             client.WaitFor([&] { return client.Title() == QStringLiteral("2     Track 2"); }));
+        const QString caption =
+            OnGuiThread([this] { return gui_->WidgetOf(ui::MainWindow)->windowTitle(); });
         EXPECT_FALSE(client.Property(QStringLiteral("CanSeek")).toBool());
         EXPECT_FALSE(client.Property(QStringLiteral("CanGoNext")).toBool());
         EXPECT_FALSE(client.Metadata().contains(QStringLiteral("mpris:length")));
+
+        // The station names its song: the desktop hears of it, and of the next.
+        changes_.Clear();
+        SetStationTitle("Artist - Song");
+        EXPECT_TRUE(client.WaitFor([&] { return client.Title() == QStringLiteral("Song"); }));
+        QVariantMap metadata = client.Metadata();
+        EXPECT_EQ(metadata.value(QStringLiteral("xesam:artist")).toStringList(),
+                  QStringList{QStringLiteral("Artist")});
+        EXPECT_EQ(metadata.value(QStringLiteral("xesam:album")).toString(),
+                  QStringLiteral("2     Track 2"));
+        EXPECT_TRUE(
+            client.WaitFor([&] { return changes_.Names().contains(QStringLiteral("Metadata")); }));
+        changes_.Clear();
+        SetStationTitle("Кино - Группа крови");
+        EXPECT_TRUE(
+            client.WaitFor([&] { return client.Title() == QString::fromUtf8("Группа крови"); }));
+        EXPECT_TRUE(
+            client.WaitFor([&] { return changes_.Names().contains(QStringLiteral("Metadata")); }));
+        EXPECT_EQ(OnGuiThread([this] { return gui_->WidgetOf(ui::MainWindow)->windowTitle(); }),
+                  caption)
+            << "the caption still names the station";
+    }
+    // What the station's stream now says it plays.
+    void SetStationTitle(const std::string& title) {
+        OnGuiThread([this, title] {
+            audio_.stream(app_.stream).tags = title;
+            return true;
+        });
     }
 
     int argc_ = 1;

@@ -1,12 +1,21 @@
 // The program's real start-up on the Qt layer: the layout as the toolkit
 // builds it, and what the main window looks like.
 #include <QCursor>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QTimer>
 
+#include <cstdlib>
+
 #include "app/EventLoop.h"
+#include "platform/gui/qt/QtWidgets.h"
 #include "tests/platform/gui/QtStartUpFixture.h"
 
 namespace {
@@ -116,6 +125,73 @@ TEST_F(QtStartUpTest, VolumeDragAndCloseBoxWorkThroughTheRealLoop) {
     EXPECT_EQ(RunEventLoop(app_, platform_), 0);
     EXPECT_EQ(app_.volumeLevel, 60 - 8);
     EXPECT_TRUE(Widget(ui::MainWindow)->isVisible());  // the close box only asked
+}
+
+// Run as well under a desktop's theme, style and large font (see the test
+// list): the texts still fit and the list shows its twenty rows.
+TEST_F(QtStartUpTest, TextsFitTheirControlsAndTwentyRowsShowWhateverTheDesktop) {
+    for (const int number : {ui::SearchButton, ui::LocalButton, ui::RadioButton, ui::DownloadButton}) {
+        auto* button = static_cast<QPushButton*>(Widget(number));
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room.width())
+            << button->text().toStdString();
+        EXPECT_EQ(button->font().pixelSize(), 12);
+    }
+    auto* list = static_cast<QTableWidget*>(Widget(ui::TrackList));
+    const QHeaderView* header = list->horizontalHeader();
+    for (int column = 0; column < 2; ++column) {
+        // What the header draws: its text elided to the label's room.
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(0, 0, header->sectionSize(column), header->height());
+        option.text = list->horizontalHeaderItem(column)->text();
+        const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        EXPECT_EQ(header->fontMetrics().elidedText(option.text, Qt::ElideRight, label.width()),
+                  option.text)
+            << option.text.toStdString() << " in " << label.width();
+    }
+    auto* search = static_cast<QLineEdit*>(Widget(ui::SearchBox));
+    EXPECT_LE(search->fontMetrics().height(), search->contentsRect().height());
+
+    for (int row = 0; row < 20; ++row) gui.ListAppend(ui::TrackList, std::to_string(row) + ". A title\n3:45");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    EXPECT_LE(list->rowViewportPosition(19) + list->rowHeight(19), list->viewport()->height());
+    EXPECT_LE(list->horizontalScrollBar()->maximum(), 0);
+}
+
+// The one-pixel art keeps its pixels at 200 %; the time digits get twice as many.
+struct DoubleScale {
+    DoubleScale() { setenv("QT_SCALE_FACTOR", "2", 1); }
+    ~DoubleScale() { unsetenv("QT_SCALE_FACTOR"); }
+};
+
+class QtStartUpAt200Test : private DoubleScale, public QtStartUpFixture {};
+
+TEST_F(QtStartUpAt200Test, TimeDigitsAreDrawnAtTheScreensDensity) {
+    ASSERT_EQ(Widget(ui::MainWindow)->devicePixelRatioF(), 2.0);
+    FirstRefresh();
+    const auto* time = static_cast<gui::qt::PictureWidget*>(Widget(ui::TimeDisplay));
+    EXPECT_EQ(time->size(), QSize(60, 15));
+    ASSERT_EQ(time->image().devicePixelRatio(), 2.0);
+    ASSERT_EQ(time->image().size(), QSize(120, 30));
+    // Some two-by-two block of the digits is not one pixel blown up.
+    const QImage& digits = time->image();
+    bool finer = false;
+    for (int y = 0; y + 1 < digits.height() && !finer; y += 2)
+        for (int x = 0; x + 1 < digits.width() && !finer; x += 2) {
+            const QRgb p = digits.pixel(x, y);
+            finer = digits.pixel(x + 1, y) != p || digits.pixel(x, y + 1) != p ||
+                    digits.pixel(x + 1, y + 1) != p;
+        }
+    EXPECT_TRUE(finer);
+    const auto* bar = static_cast<gui::qt::PictureWidget*>(Widget(ui::SpectrumBars));
+    EXPECT_EQ(bar->image().devicePixelRatio(), 1.0);
+    EXPECT_EQ(bar->size(), QSize(1, 15));
+    EXPECT_EQ(Widget(ui::MainWindow)->size(), QSize(400, 550));
 }
 
 }  // namespace

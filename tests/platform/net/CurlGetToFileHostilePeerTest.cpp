@@ -87,6 +87,12 @@ std::vector<Row> Rows() {
         {"reset mid-body", kFails, "", 1, kQuick, "",
          {{Send(ok + "Content-Length: 100\r\n\r\nonly a part"), loopback::Pause(50ms),
            loopback::Reset()}}},
+        {"18 KB cookie", kSucceeds, "fresh page", 1, kQuick, "",
+         {{Send(ok + "Set-Cookie: a=" + std::string(18000, 'a') +
+                "\r\nContent-Length: 10\r\n\r\nfresh page")}}},
+        {"101 KiB header line", kFails, "", 1, kQuick, "",
+         {{Send(ok + "X-Filler: " + std::string(101 * 1024, 'a') +
+                "\r\nContent-Length: 10\r\n\r\nfresh page")}}},
         {"1 MB header line", kFails, "", 1, kQuick, "",
          {{Send(ok + "X-Filler: " + std::string(1 << 20, 'a') +
                 "\r\nContent-Length: 10\r\n\r\nfresh page")}}},

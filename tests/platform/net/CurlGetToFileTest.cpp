@@ -116,4 +116,14 @@ TEST_F(CurlGetToFileTest, PlantedSymlinkIsReplacedNotWrittenThrough) {
     EXPECT_EQ(FileContents(victim), "precious");
 }
 
+TEST_F(CurlGetToFileTest, ReachesAServerOnTheIpv6Loopback) {
+    if (!loopback::HasIpv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback (::1)";
+    loopback::ScriptedServer six(loopback::ScriptedServer::Script(Pages), loopback::Family::V6);
+    ASSERT_TRUE(Download(six.Url("/page")));
+    EXPECT_EQ(FileContents(target_), "fresh\r\nbody");
+    ASSERT_EQ(six.Requests().size(), 1u);
+    EXPECT_NE(six.Requests()[0].find("Host: [::1]:" + std::to_string(six.port()) + "\r\n"),
+              std::string::npos);
+}
+
 }  // namespace

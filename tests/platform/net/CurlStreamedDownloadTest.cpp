@@ -318,4 +318,19 @@ TEST_F(CurlStreamedDownloadTest, StopEndsABlockedOpen) {
     EXPECT_FALSE(opened);
 }
 
+TEST_F(CurlStreamedDownloadTest, ATrackOnTheIpv6LoopbackArrives) {
+    if (!loopback::HasIpv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback (::1)";
+    const std::string body = BinaryBody(20'000);
+    loopback::ScriptedServer server(
+        [&body](const std::string&) { return loopback::Answer{loopback::Send(Ok(body))}; },
+        loopback::Family::V6);
+    auto session = Open();
+    ASSERT_NE(session, nullptr);
+    auto transfer = session->OpenUrl(server.Url("/track.mp3"));
+    ASSERT_NE(transfer, nullptr);
+    const Drained read = ReadAll(*transfer);
+    EXPECT_EQ(read.last, net::ReadStatus::End);
+    EXPECT_TRUE(read.body == body) << "got " << read.body.size() << " bytes";
+}
+
 }  // namespace

@@ -83,6 +83,22 @@ const std::vector<Case> kCases = {
      HttpOutcome::kComplete, "all of it"},
     {"header line too long", "HTTP/1.1 200 OK\r\n" + kLongLine + "\r\nbody", HttpOutcome::kFailed,
      ""},
+    // 48 bytes before the CR: the bound exactly, wherever a read ends.
+    {"header line at the bound", "HTTP/1.1 200 OK\r\nX-Edge: " + std::string(40, 'e') + "\r\n\r\nok",
+     HttpOutcome::kComplete, "ok"},
+    {"header line one past the bound",
+     "HTTP/1.1 200 OK\r\nX-Edge: " + std::string(41, 'e') + "\r\n\r\nok", HttpOutcome::kFailed, ""},
+    {"chunk size line at the bound",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;" + std::string(46, 'x') +
+         "\r\nok\r\n0\r\n\r\n",
+     HttpOutcome::kComplete, "ok"},
+    {"chunk size line one past the bound",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;" + std::string(47, 'x') +
+         "\r\nok\r\n0\r\n\r\n",
+     HttpOutcome::kCut, ""},
+    {"a lone CR at the bound is counted once more follows",
+     "HTTP/1.1 200 OK\r\nX-Edge: " + std::string(40, 'e') + "\rz\r\n\r\nok", HttpOutcome::kFailed,
+     ""},
     {"header section too long",
      "HTTP/1.1 200 OK\r\n" + std::string(5, '\0') +
          "A: 1234567890123456789012345678901234\r\nB: 1234567890123456789012345678901234\r\n"
@@ -152,21 +168,27 @@ TEST(HttpResponseParserTest, DefaultBoundsOfTheHeader) {
         parser.Finish();
         return parser.outcome();
     };
-    const std::string line =
-        "X-Big: " + std::string(16 * 1024 - 7, 'a') + "\r\n";  // 16 KiB exactly
-    EXPECT_EQ(outcome("HTTP/1.1 200 OK\r\n" + line + "\r\n"), HttpOutcome::kComplete);
-    EXPECT_EQ(outcome("HTTP/1.1 200 OK\r\nX-Big: a" + line + "\r\n"), HttpOutcome::kFailed);
+    const auto header = [](std::size_t bytes) {  // one line of that many bytes
+        return "X-Big: " + std::string(bytes - 7, 'a') + "\r\n";
+    };
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    // A long cookie or Link header, as real servers send.
+    EXPECT_EQ(outcome(ok + header(18 * 1000) + "\r\n"), HttpOutcome::kComplete);
+    EXPECT_EQ(outcome(ok + header(100 * 1024) + "\r\n"), HttpOutcome::kComplete);
+    EXPECT_EQ(outcome(ok + header(100 * 1024 + 1) + "\r\n"), HttpOutcome::kFailed);
 
-    std::string many = "HTTP/1.1 200 OK\r\n";
-    for (int i = 0; i < 5; ++i) many += line;
-    EXPECT_EQ(outcome(many + "\r\n"), HttpOutcome::kFailed);
+    // Two lines at the bound fit the section; a third passes it.
+    std::string many = ok;
+    for (int i = 0; i < 2; ++i) many += header(100 * 1024);
+    EXPECT_EQ(outcome(many + "\r\n"), HttpOutcome::kComplete);
+    EXPECT_EQ(outcome(many + header(100 * 1024) + "\r\n"), HttpOutcome::kFailed);
 
     // A header that never ends fails as soon as it passes the bound.
     HttpResponseParser endless([](std::string_view) { return true; });
     endless.Feed("HTTP/1.1 200 OK\r\n");
     for (int i = 0; i < 100 && !endless.done(); ++i) endless.Feed("X: y\r\n");
     EXPECT_FALSE(endless.done());
-    for (int i = 0; i < 20000 && !endless.done(); ++i) endless.Feed("X: y\r\n");
+    for (int i = 0; i < 60000 && !endless.done(); ++i) endless.Feed("X: y\r\n");
     EXPECT_EQ(endless.outcome(), HttpOutcome::kFailed);
 }
 

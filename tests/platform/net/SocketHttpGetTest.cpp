@@ -274,3 +274,21 @@ TEST_F(SocketHttpGetTest, TheFactoryMakesAWorkingClient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SocketHttpGetTest, ReachesAServerOnTheIpv6LoopbackWithItsBracketedHost) {
+    if (!loopback::HasIpv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback (::1)";
+    loopback::ScriptedServer server(
+        [](const std::string&) { return loopback::Answer{loopback::Send(kOk)}; },
+        loopback::Family::V6);
+    EXPECT_NE(Get(server.Url("/list")), 0);
+    EXPECT_EQ(FileContents(target_), "fresh");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(
+        server.Requests()[0].find("\r\nHost: [::1]:" + std::to_string(server.port()) + "\r\n"),
+        std::string::npos)
+        << server.Requests()[0];
+}
+
+}  // namespace
