@@ -1,13 +1,15 @@
-// The actions of the other subsystems that the dispatch and AutoAdvance call.
-// The defaults are the real actions; tests put recorders in their place.
+// The actions of the subsystems that the dispatch calls, and the row starts
+// AutoAdvance calls. The defaults are the real actions; tests put recorders in
+// their place.
 #pragma once
 
 #include <functional>
 
+#include "playback/Transport.h"
 #include "state/AppState.h"
 #include "state/Platform.h"
 
-struct Actions {
+struct Actions : RowStarts {
     using Action = std::function<void(AppState&, Platform&)>;
 
     Action startSearch;
@@ -18,8 +20,6 @@ struct Actions {
     Action openStation;
     Action openDownloadDialog;
     Action startDownload;
-    std::function<void(AppState&, Platform&, int row)> playResult;
-    Action playLocalFile;
     std::function<bool(AppState&)> downloadRunning;
     std::function<void(AppState&)> endDownload;
 };

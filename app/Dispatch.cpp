@@ -1,9 +1,7 @@
 #include "app/Dispatch.h"
 
-#include <cstdint>
-#include <limits>
-
-#include "app/MediaControl.h"
+#include "playback/StreamControl.h"
+#include "playback/Transport.h"
 #include "state/Controls.h"
 
 namespace {
@@ -78,53 +76,6 @@ void DropFiles(AppState& app, Platform& platform, const gui::Event& event, const
     app.radioLevel = 0;
 }
 
-// Starts a row as AutoAdvance does: selected, currentIndex, then the start for
-// the kind of list.
-void StartListRow(AppState& app, Platform& platform, const Actions& actions, int row) {
-    app.currentIndex = row;
-    platform.gui.ListSelect(ui::TrackList, row);
-    if (app.sourceKind == 0)
-        actions.playResult(app, platform, row);
-    else if (app.sourceKind == 1)
-        actions.playLocalFile(app, platform);
-}
-
-// Next and Previous wrap around the ends of the list, as AutoAdvance does.
-void StartAdjacentRow(AppState& app, Platform& platform, const Actions& actions, int step) {
-    if (!CanWalkList(app, platform)) return;
-    const int rows = platform.gui.ListRowCount(ui::TrackList);
-    const int selection = platform.gui.ListSelection(ui::TrackList);
-    int row = selection + step;
-    if (selection == -1) row = step > 0 ? 0 : rows - 1;
-    if (row >= rows) row = 0;
-    if (row < 0) row = rows - 1;
-    StartListRow(app, platform, actions, row);
-}
-
-// A track started while paused plays with paused still 1, where the button
-// needs a second click; the desktop asks for a state, so the flag first
-// follows what the stream does.
-void TogglePauseFrom(AppState& app, Platform& platform, bool playing) {
-    app.paused = playing ? 0 : 1;
-    TogglePause(app, platform);
-}
-
-void SeekStreamBy(AppState& app, Platform& platform, std::int64_t offset) {
-    const std::int64_t position = StreamPositionMicroseconds(app, platform);
-    constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
-    // Saturates: an offset far past the end is just past the end.
-    const std::int64_t target = offset > kLatest - position ? kLatest : position + offset;
-    SeekStreamTo(app, platform, target);
-}
-
-void SetStreamPosition(AppState& app, Platform& platform, const gui::MediaRequest& request) {
-    // A request meant for a track that has since been replaced is stale.
-    if (request.trackId != TrackId(app.stream)) return;
-    const std::int64_t length = StreamLengthMicroseconds(app, platform);
-    if (request.microseconds < 0 || request.microseconds > length) return;
-    SeekStreamTo(app, platform, request.microseconds);
-}
-
 AfterDispatch DispatchMediaCommand(AppState& app, Platform& platform, const gui::MediaRequest& request,
                                    const Actions& actions) {
     using gui::MediaCommand;
@@ -151,7 +102,7 @@ AfterDispatch DispatchMediaCommand(AppState& app, Platform& platform, const gui:
             SeekStreamBy(app, platform, request.microseconds);
             break;
         case MediaCommand::SetPosition:
-            SetStreamPosition(app, platform, request);
+            SetStreamPosition(app, platform, request.trackId, request.microseconds);
             break;
         case MediaCommand::Volume:
             SetVolumeFromDesktop(app, request.volume);
@@ -168,20 +119,6 @@ AfterDispatch DispatchMediaCommand(AppState& app, Platform& platform, const gui:
 }
 
 }  // namespace
-
-void AutoAdvance(AppState& app, Platform& platform, const Actions& actions) {
-    if (app.trackStarted != 1 || app.radioMode != 0) return;
-    if (platform.audio.ChannelIsActive(app.stream) != audio::Stopped) return;
-
-    gui::Gui& gui = platform.gui;
-    const int rows = gui.ListRowCount(ui::TrackList);
-    if (rows == 0) return;  // an empty list has nothing to advance to
-    int next = gui.ListSelection(ui::TrackList) + 1;
-    // Past the last row, start again from the top: the entry there may still
-    // hold a URL of an earlier, longer search.
-    if (next >= rows) next = 0;
-    StartListRow(app, platform, actions, next);
-}
 
 AfterDispatch Dispatch(AppState& app, Platform& platform, const gui::Event& event,
                        const Actions& actions) {
@@ -200,25 +137,6 @@ AfterDispatch Dispatch(AppState& app, Platform& platform, const gui::Event& even
             break;
     }
     return AfterDispatch::Continue;
-}
-
-void TogglePause(AppState& app, Platform& platform) {
-    app.paused = app.paused == 0 ? 1 : 0;
-    if (app.paused == 1)
-        platform.audio.ChannelPause(app.stream);
-    else
-        platform.audio.ChannelPlay(app.stream, false);
-}
-
-void SeekToPointer(AppState& app, Platform& platform) {
-    app.radioMode = 0;
-    const std::int32_t offset =
-        platform.gui.PointerClientX(ui::MainWindow) - platform.gui.ControlX(ui::SeekBar);
-    constexpr std::int32_t kSeekBarWidth = 340;
-    // A signed 32-bit product; computed wide so that a wrap is defined, not undefined.
-    const std::int64_t product = std::int64_t{offset} * (app.trackLengthBytes / kSeekBarWidth);
-    app.seekBytes = static_cast<std::int32_t>(product);
-    platform.audio.ChannelSetPosition(app.stream, std::int64_t{app.seekBytes});
 }
 
 AfterDispatch HandleCloseRequest(AppState& app, Platform& platform, int window, const Actions& actions) {

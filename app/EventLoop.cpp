@@ -1,9 +1,10 @@
 #include "app/EventLoop.h"
 
 #include "app/Dispatch.h"
-#include "app/MediaControl.h"
+#include "app/MediaPublication.h"
 #include "app/PointerFeedback.h"
 #include "app/Skin.h"
+#include "playback/Transport.h"
 
 int RunEventLoop(AppState& app, Platform& platform) {
     return RunEventLoop(app, platform, RealActions());

@@ -56,7 +56,7 @@ void BuildPlayerRow(gui::Gui& gui) {
     // Takes the size of its picture, 35 x 16, whatever was asked for.
     Create(gui, ui::PlayPauseButton, ControlKind::PictureBox, ui::MainWindow, 210, 478, 70, 20);
     gui.SetControlPicture(ui::PlayPauseButton, ui::PlayPauseImage);
-    Create(gui, ui::SeekBar, ControlKind::PictureBox, ui::MainWindow, 5, 515, 340, 2);
+    Create(gui, ui::SeekBar, ControlKind::PictureBox, ui::MainWindow, 5, 515, ui::SeekBarWidth, ui::SeekBarHeight);
     gui.SetControlPicture(ui::SeekBar, ui::SeekImage);
     Create(gui, ui::TimeDisplay, ControlKind::PictureBox, ui::MainWindow, 360, 510, 60, 15);
     for (int i = 0; i < ui::SpectrumBarCount; ++i) {
@@ -74,7 +74,7 @@ void CreatePicturesAndFont(gui::Gui& gui, const StoredPictureData& stored) {
     gui.LoadPicture(ui::KnobImage, stored.knob);
     gui.LoadPicture(ui::VolumeTrackImage, stored.volumeTrack);
     gui.LoadPicture(ui::PlayPauseImage, stored.playPause);
-    gui.CreatePicture(ui::SeekImage, 340, 2);
+    gui.CreatePicture(ui::SeekImage, ui::SeekBarWidth, ui::SeekBarHeight);
     gui.CreatePicture(ui::TimeImage, 60, 15);
     gui.CreateFont(ui::TimeFont, "Arial", 8);
 }

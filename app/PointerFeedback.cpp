@@ -19,7 +19,7 @@ void HandleVolumeDrag(AppState& app, Platform& platform, gui::EventKind eventKin
     if (!platform.gui.LeftButtonHeld()) return;
     // Puts the pointer one pixel right of the middle column of the 15-pixel knob.
     const int level = platform.gui.PointerClientX(ui::MainWindow) - platform.gui.ControlX(ui::VolumeSlider) - 8;
-    app.volumeLevel = std::clamp(level, 0, 101);
+    app.volumeLevel = std::clamp(level, 0, ui::TopVolumeLevel);
 }
 
 void UpdateHoverCursor(Platform& platform, gui::EventKind eventKind) {

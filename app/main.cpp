@@ -9,6 +9,7 @@
 #include "resources/StoredPictures.h"
 #include "state/AppState.h"
 #include "state/Platform.h"
+#include "state/WebAddresses.h"
 
 int main(int argc, char** argv) {
     // The toolkit first: its application object must exist before any window.
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     Platform platform{*gui, *audio, *web, *http, *internet};
 
     AppState app;
+    app.webAddresses = CompiledInWebAddresses();
     const Shell shell = StartUp(app, platform);
     // Without a main window no event could ever arrive to end the program.
     if (!shell.mainWindowOpened) return 1;

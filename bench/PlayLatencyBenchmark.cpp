@@ -17,6 +17,7 @@
 #include "playback/TrackStart.h"
 #include "search/Search.h"
 #include "state/Controls.h"
+#include "tests/support/DemoServiceAddresses.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedGetToFile.h"
@@ -37,13 +38,14 @@ class SearchedResults {
 public:
     SearchedResults() {
         if (!service_.running()) {
-            error_ = "the demo port is taken";
+            error_ = "the demo service did not start";
             return;
         }
         if (!engine_->Init(0, 44100)) {  // device 0: the silent output
             error_ = "the audio engine did not start";
             return;
         }
+        app_.webAddresses = DemoServiceAddresses(service_.port());
         gui_.SetControlText(ui::SearchBox, "Depeche Mode Remix");
         StartSearch(app_, platform_);
         if (gui_.ListRowCount(ui::TrackList) == 0) {
@@ -67,8 +69,8 @@ public:
     Platform& platform() { return platform_; }
 
 private:
-    // The compiled-in addresses name the demo port, so the service runs there.
-    DemoServiceProcess service_{MELOVIA_DEMO_PORT};
+    // A demo service of its own on a free port; the search is handed its address.
+    DemoServiceProcess service_;
     ScratchFolder scratch_{"melovia-latency"};
     const fs::path folder_ = scratch_.path();
     ScopedEnv tmpdir_{"TMPDIR", folder_.string()};

@@ -16,6 +16,7 @@
 #include "search/ResultPageScan.h"
 #include "search/Search.h"
 #include "state/Controls.h"
+#include "tests/support/DemoServiceAddresses.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedAudio.h"
@@ -60,11 +61,11 @@ BENCHMARK_REGISTER_F(LargePage, ScanResultPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_DEFINE_F(LargePage, WcLines)(benchmark::State& state) { CountLinesWithWc(state, path_, bytes_); }
 BENCHMARK_REGISTER_F(LargePage, WcLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The compiled-in addresses name the demo port, so the service runs there.
+// A demo service of its own on a free port; the search is handed its address.
 void StartSearchAgainstDemoService(benchmark::State& state) {
-    DemoServiceProcess service(MELOVIA_DEMO_PORT);
+    DemoServiceProcess service;
     if (!service.running()) {
-        state.SkipWithError("the demo port is taken");
+        state.SkipWithError("the demo service did not start");
         return;
     }
     // A folder of its own keeps a running player's scratch page alone.
@@ -76,6 +77,7 @@ void StartSearchAgainstDemoService(benchmark::State& state) {
     ScriptedGetToFile http;  // no radio here
     ScriptedStreamedDownload internet;
     AppState app;
+    app.webAddresses = DemoServiceAddresses(service.port());
     for (auto _ : state) {
         ScriptedGui gui;
         gui.SetControlText(ui::SearchBox, "Depeche Mode Remix");

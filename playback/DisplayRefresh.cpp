@@ -16,9 +16,8 @@ constexpr gui::Rgb kTimeColour{127, 127, 127};
 constexpr gui::Rgb kBarColour{137, 127, 98};
 constexpr gui::Rgb kCapColour{240, 241, 220};
 constexpr gui::Rgb kSeekBackground{25, 25, 25};
-constexpr float kGainPerLevel = 0.00990099f;  // 1/101: level 101 is full volume
+constexpr float kGainPerLevel = 0.00990099f;  // 1/ui::TopVolumeLevel: the top level is full volume
 constexpr int kBarHeight = 15;
-constexpr int kSeekWidth = 340;
 
 struct VolumeLine {
     int y, x;
@@ -61,7 +60,7 @@ void DrawVolume(gui::Gui& gui, DisplayDrawn& drawn, std::int32_t level) {
         drawn.knobChanges = knob.changes();
     }
     gui.SetControlPicture(ui::VolumeSlider, ui::VolumeImage);
-    gui.SetAccessibleValue(ui::VolumeSlider, level, 0, 101);
+    gui.SetAccessibleValue(ui::VolumeSlider, level, 0, ui::TopVolumeLevel);
 }
 
 void DrawSpectrum(gui::Gui& gui, audio::AudioEngine& audio, audio::Handle stream) {
@@ -82,9 +81,10 @@ void DrawSpectrum(gui::Gui& gui, audio::AudioEngine& audio, audio::Handle stream
 
 void DrawSeek(gui::Gui& gui, std::int32_t elapsed, std::int32_t total) {
     gui::Picture& seek = gui.PictureBuffer(ui::SeekImage);
-    seek.FillRectangle(0, 0, kSeekWidth, 2, kSeekBackground);
+    seek.FillRectangle(0, 0, ui::SeekBarWidth, ui::SeekBarHeight, kSeekBackground);
     if (total > 0)
-        seek.FillRectangle(0, 0, SeekFillWidth(elapsed, total, kSeekWidth), 2, kBarColour);
+        seek.FillRectangle(0, 0, SeekFillWidth(elapsed, total, ui::SeekBarWidth), ui::SeekBarHeight,
+                           kBarColour);
     gui.SetControlPicture(ui::SeekBar, ui::SeekImage);
     const std::int32_t seconds = std::max(total, 0);
     gui.SetAccessibleValue(ui::SeekBar, std::clamp(elapsed, 0, seconds), 0, seconds);

@@ -29,7 +29,7 @@ std::string TimeText(std::int32_t elapsed) {
 std::int32_t BarHeight(float bin) { return RoundHalfEven(std::sqrt(static_cast<double>(bin)) * 40.0); }
 
 std::int32_t SeekFillWidth(std::int32_t elapsed, std::int32_t total, std::int32_t barWidth) {
-    // elapsed * 340 would overflow 32 bits after about 73 days; in 64 bits it
+    // elapsed * ui::SeekBarWidth would overflow 32 bits after about 73 days; in 64 bits it
     // cannot, and every shorter elapsed gives the same width as before.
     const std::int64_t width = std::int64_t{elapsed} * barWidth / total;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(width, kOutOfRange,

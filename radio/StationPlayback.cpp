@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/files/LineReader.h"
-#include "platform/text/TextOperations.h"
+#include "playback/StreamStart.h"
 #include "radio/PlaylistEntry.h"
 #include "state/Controls.h"
 
@@ -18,18 +18,11 @@ constexpr std::size_t kMaxPlaylistLines = 1000;
 }  // namespace
 
 void PlayStation(AppState& app, Platform& platform, const std::string& playlistUrl) {
-    audio::AudioEngine& audio = platform.audio;
     gui::Gui& gui = platform.gui;
+    // An empty address fails to open and leaves handle 0.
     const std::string streamUrl = ReadPlaylistUrl(platform.radioDirectory, playlistUrl);
-    // Nothing is checked: an empty address fails to open and leaves handle 0.
-    audio.StreamFree(app.stream);
-    app.stream = audio.StreamCreateUrl(streamUrl);
-    audio.ChannelPlay(app.stream, false);
-    audio.ChannelSetAttribute(app.stream, audio::kAttributeVolume, app.volumeGain);
-
-    app.workText = gui.ListRowText(ui::TrackList, gui.ListSelection(ui::TrackList));
-    app.workText = HeadText(app.workText, kTitleLength) + "...";
-    gui.SetWindowTitle(ui::MainWindow, app.workText);
+    app.workText = ShortTitle(gui.ListRowText(ui::TrackList, gui.ListSelection(ui::TrackList)), kTitleLength);
+    StartStream(app, platform, StreamSource::Url, streamUrl, app.workText);
 }
 
 std::string ReadPlaylistUrl(net::GetToFile& http, const std::string& playlistUrl) {

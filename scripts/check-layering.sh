@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 floors=(
     "platform"                                 # our layers and the base libraries
     "state"                                    # the state record and its vocabulary
-    "resources search playback radio download" # the subsystems, side by side
+    "playback"                                 # stream starts and the transport
+    "resources search radio download"          # the other subsystems, side by side
     "app"                                      # start-up, layout, the loop, dispatch
 )
 

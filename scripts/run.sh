@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build/release -j 2
+# Only what runs here: the player and the demo service, not the tests and benchmarks.
+cmake --build build/release -j 2 --target melovia melovia-demo-service
 
 service=build/release/tools/demo-service/melovia-demo-service
 port=$(sed -n 's/^MELOVIA_DEMO_PORT:[A-Z]*=//p' build/release/CMakeCache.txt)
@@ -44,10 +45,6 @@ if [ ! -e "$genre_file" ]; then
     printf '%s\r\n' Ambient Jazz Chillout Lounge Classical Mix > "$genre_file"
 fi
 
-if [ ! -x build/release/app/melovia ]; then
-    echo "The player is not built yet; the libraries and their tests are (see ./scripts/test.sh)."
-    exit 1
-fi
 status=0
 build/release/app/melovia || status=$?
 exit "$status"

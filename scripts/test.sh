@@ -2,8 +2,17 @@
 # Sets up what is missing, then builds and runs every test: a normal build with
 # warnings as errors, the fuzz targets for a bounded time each (on CI from a
 # fresh seed too), a TSan build of the threaded tests and an ASan + UBSan build.
+#
+# --quick: the normal build and its tests only, for the inner loop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+quick=false
+case "${1:-}" in
+    --quick) quick=true ;;
+    "") ;;
+    *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
 
 ./scripts/setup.sh
 ./scripts/check-layering.sh
@@ -22,6 +31,7 @@ run() {  # run BUILD_DIR CTEST_ARGS... -- CMAKE_ARGS...
 }
 
 run build/release -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if $quick; then exit 0; fi
 ./scripts/fuzz.sh "${MELOVIA_FUZZ_SECONDS:-20}"
 # CI runs them once more from a seed of libFuzzer's choosing, to try what the
 # fixed seed never does; a failure names its seed.

@@ -3,7 +3,6 @@
 #include "platform/files/LineReader.h"
 #include "platform/text/TextOperations.h"
 #include "state/Controls.h"
-#include "state/WebAddresses.h"
 
 namespace {
 
@@ -17,7 +16,8 @@ void StreamCheck(AppState& app, std::string& w, ScanCounts& counts) {
     const std::string field3 = TextBetween(w, "'", "'");
     if (field3.empty()) return;
     std::string url;
-    url.append(ContentHostPrefix).append(field1).append(".").append(ContentServerDomain);
+    url.append(app.webAddresses.contentHostPrefix).append(field1).append(".");
+    url.append(app.webAddresses.contentServerDomain);
     url.append("/u").append(field2).append("/audio/").append(field3).append(".mp3");
     app.trackUrls.Set(counts.urls, std::move(url));  // dropped past the capacity
     ++counts.urls;

@@ -4,12 +4,11 @@
 #include "platform/files/TempFolder.h"
 #include "search/ResultPageScan.h"
 #include "state/Controls.h"
-#include "state/WebAddresses.h"
 
 void StartSearch(AppState& app, Platform& platform) {
     // As typed: the HTTP layer escapes what a URL may not carry.
     app.searchQuery = platform.gui.ControlText(ui::SearchBox);
-    std::string url(SearchServiceBaseUrl);
+    std::string url = app.webAddresses.searchServiceBaseUrl;
     url += "/gsearch.php?section=audio&q=" + app.searchQuery + "&name=1";
     SearchOnline(app, platform, url);
     app.sourceKind = 0;

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/gui/Gui.h"
 #include "state/TextArray.h"
+#include "state/WebAddresses.h"
 
 using SkinEntry = void (*)();
 
@@ -34,7 +35,7 @@ struct DisplayDrawn {
 
 struct AppState {
     audio::Handle stream = 0;
-    std::int32_t volumeLevel = 50;  // knob position, 0 to 101
+    std::int32_t volumeLevel = 50;  // knob position, 0 to ui::TopVolumeLevel
     float volumeGain = 0.5f;
     std::int32_t trackLengthBytes = 0;
     DisplayDrawn displayDrawn;
@@ -64,4 +65,6 @@ struct AppState {
     TextArray<111> trackUrls;
     TextArray<111> trackTitles;
     TextArray<91> stationLinks;
+
+    WebAddresses webAddresses;  // handed in at start-up
 };

@@ -25,6 +25,11 @@ inline constexpr int TimeDisplay = 24;
 inline constexpr int SpectrumBars = 100;  // 100 + i, i = 0 to 85
 inline constexpr int SpectrumBarCount = 86;
 
+// Sizes the layout, the display, the pointer and the desktop share.
+inline constexpr int SeekBarWidth = 340;  // pixels; SeekImage is as wide
+inline constexpr int SeekBarHeight = 2;
+inline constexpr int TopVolumeLevel = 101;  // the knob's levels run from 0 to this
+
 // Controls of DownloadWindow.
 inline constexpr int DownloadTitle = 18;
 inline constexpr int DownloadProgress = 19;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "app/Dispatch.h"
+#include "playback/Transport.h"
 #include "state/Controls.h"
 #include "tests/app/ShellFixture.h"
 

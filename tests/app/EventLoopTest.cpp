@@ -2,6 +2,7 @@
 
 #include "app/Dispatch.h"
 #include "app/EventLoop.h"
+#include "playback/Transport.h"
 #include "state/Controls.h"
 #include "tests/app/ShellFixture.h"
 

@@ -6,7 +6,8 @@
 
 #include "app/Dispatch.h"
 #include "app/EventLoop.h"
-#include "app/MediaControl.h"
+#include "app/MediaPublication.h"
+#include "playback/StreamControl.h"
 #include "state/Controls.h"
 #include "tests/app/ShellFixture.h"
 

@@ -2,8 +2,10 @@
 // search and the track download over curl, the demo service on loopback.
 #include <QTableWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "app/Actions.h"
@@ -19,6 +21,7 @@
 #include "state/Controls.h"
 #include "tests/platform/gui/QtGuiFixture.h"
 #include "tests/support/CurrentDirectory.h"
+#include "tests/support/DemoServiceAddresses.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
@@ -27,6 +30,7 @@
 #include "tools/demo-service/DemoServiceProcess.h"
 
 using text::operator""_cp1251;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,6 +41,15 @@ protected:
     void Turn() {
         const gui::Event event = gui.WaitEvent();
         Dispatch(app_, platform_, event, actions_);
+    }
+    // Turns the loop until done holds, for limit at the most.
+    bool TurnUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            Turn();
+        }
+        return true;
     }
     void ClickRow(int row, Qt::MouseButton button) {
         auto* list = static_cast<QTableWidget*>(Widget(ui::TrackList));
@@ -57,9 +70,10 @@ protected:
 };
 
 TEST_F(DownloadEndToEnd, RightClickThenTheButtonSavesTheServedTrack) {
-    // The compiled-in addresses name the demo port, so the service must run there.
-    DemoServiceProcess service(MELOVIA_DEMO_PORT);
-    if (!service.running()) GTEST_SKIP() << "port " << MELOVIA_DEMO_PORT << " is taken";
+    // A service of its own on a free port; the program is handed its addresses.
+    DemoServiceProcess service;
+    ASSERT_TRUE(service.running());
+    app_.webAddresses = DemoServiceAddresses(service.port());
     StartUpSources sources;
     sources.pictures = {resources::BackgroundImagePng(), resources::KnobImagePng(),
                         resources::VolumeTrackImagePng(), resources::PlayPauseImagePng()};
@@ -72,15 +86,14 @@ TEST_F(DownloadEndToEnd, RightClickThenTheButtonSavesTheServedTrack) {
 
     ClickRow(2, Qt::LeftButton);
     ClickRow(2, Qt::RightButton);
-    while (!gui.WidgetOf(ui::DownloadWindow)->isVisible()) Turn();
+    ASSERT_TRUE(TurnUntil([&] { return gui.WidgetOf(ui::DownloadWindow)->isVisible(); }, 10s));
     const std::string title = StripRowNumber(gui.ListRowText(ui::TrackList, 2));
     EXPECT_EQ(gui.ControlText(ui::DownloadTitle), title);
 
     QTest::mouseClick(static_cast<QWidget*>(Widget(ui::DownloadButton)), Qt::LeftButton);
-    while (!app_.downloadThread.thread.joinable()) Turn();  // the click reaches StartDownload
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (DownloadRunning(app_) && std::chrono::steady_clock::now() < until) Turn();
-    ASSERT_FALSE(DownloadRunning(app_));
+    // The click reaches StartDownload.
+    ASSERT_TRUE(TurnUntil([&] { return app_.downloadThread.thread.joinable(); }, 10s));
+    ASSERT_TRUE(TurnUntil([&] { return !DownloadRunning(app_); }, 30s));
 
     EXPECT_EQ(Widget(ui::DownloadWindow)->windowTitle(), QStringLiteral("Файл успешно сохранён!"));
     ASSERT_NE(0, web_->HttpGetToFile(app_.trackUrls[2], "served.mp3"));

@@ -11,6 +11,7 @@
 #include "radio/Radio.h"
 #include "state/Controls.h"
 #include "tests/support/CurrentDirectory.h"
+#include "tests/support/DemoServiceAddresses.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedGetToFile.h"
@@ -28,9 +29,9 @@ bool Sounding(audio::AudioEngine& engine, audio::Handle stream) {
 }
 
 TEST(RadioEndToEnd, StationsOfAGenrePlayFromAPlsAndABareAddressPlaylist) {
-    // The compiled-in directory address names the demo port, so the service must run there.
-    DemoServiceProcess service(MELOVIA_DEMO_PORT);
-    if (!service.running()) GTEST_SKIP() << "port " << MELOVIA_DEMO_PORT << " is taken";
+    // A service of its own on a free port; the program is handed its addresses.
+    DemoServiceProcess service;
+    ASSERT_TRUE(service.running());
 
     const ScratchFolder scratch("radio-e2e");
     const CurrentDirectory inside(scratch.path());
@@ -46,6 +47,7 @@ TEST(RadioEndToEnd, StationsOfAGenrePlayFromAPlsAndABareAddressPlaylist) {
     ScriptedStreamedDownload internet;
     Platform platform{gui, *engine, web, *http, internet};
     AppState app;
+    app.webAddresses = DemoServiceAddresses(service.port());
 
     ShowRadioGenres(app, platform);
     ASSERT_EQ(gui.ListRowCount(ui::TrackList), 2);

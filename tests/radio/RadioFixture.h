@@ -31,7 +31,7 @@ protected:
         return rows;
     }
     static std::string DirectoryUrl(const std::string& tail) {
-        return std::string(RadioDirectoryBaseUrl) + tail;
+        return CompiledInWebAddresses().radioDirectoryBaseUrl + tail;
     }
 
     ScratchFolder scratch_{"radio-test"};

@@ -2,6 +2,7 @@
 // genres, a genre's stations, stations playing, and the way back.
 #include "app/Actions.h"
 #include "app/Dispatch.h"
+#include "playback/Transport.h"
 #include "radio/Radio.h"
 #include "tests/radio/RadioFixture.h"
 

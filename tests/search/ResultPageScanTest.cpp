@@ -19,8 +19,9 @@ using text::operator""_cp1251;
 namespace {
 
 std::string Url(const std::string& f1, const std::string& f2, const std::string& f3) {
-    return std::string(ContentHostPrefix) + f1 + "." + std::string(ContentServerDomain) + "/u" +
-           f2 + "/audio/" + f3 + ".mp3";
+    const WebAddresses addresses = CompiledInWebAddresses();
+    return addresses.contentHostPrefix + f1 + "." + addresses.contentServerDomain + "/u" + f2 +
+           "/audio/" + f3 + ".mp3";
 }
 
 std::string StreamLine(const std::string& args) {
@@ -41,6 +42,7 @@ std::string Result(int n) {
 
 class ResultPageScanTest : public ::testing::Test {
 protected:
+    ResultPageScanTest() { app_.webAddresses = CompiledInWebAddresses(); }
     ScanCounts Scan(const std::string& page) {
         const std::string path = (folder_ / "audio.txt").string();
         std::ofstream(path, std::ios::binary) << page;

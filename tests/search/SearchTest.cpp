@@ -25,7 +25,7 @@ const std::string kPage =
     "<div class=duration>1:00</div>\n";
 
 std::string RequestFor(const std::string& query) {
-    return std::string(SearchServiceBaseUrl) + "/gsearch.php?section=audio&q=" + query + "&name=1";
+    return CompiledInWebAddresses().searchServiceBaseUrl + "/gsearch.php?section=audio&q=" + query + "&name=1";
 }
 
 // Gives the test its own temporary folder, so the scratch page of other tests

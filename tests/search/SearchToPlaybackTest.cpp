@@ -12,8 +12,10 @@
 #include "platform/net/curl/CurlGetToFile.h"
 #include "platform/text/Cp1251.h"
 #include "playback/TrackStart.h"
+#include "playback/Transport.h"
 #include "search/Search.h"
 #include "state/Controls.h"
+#include "tests/support/DemoServiceAddresses.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedGetToFile.h"
@@ -32,9 +34,9 @@ bool Sounding(audio::AudioEngine& engine, audio::Handle stream) {
 }
 
 TEST(SearchToPlayback, FirstResultPlaysAndTheNextRowFollowsWhenItEnds) {
-    // The compiled-in addresses name the demo port, so the service must run there.
-    DemoServiceProcess service(MELOVIA_DEMO_PORT);
-    if (!service.running()) GTEST_SKIP() << "port " << MELOVIA_DEMO_PORT << " is taken";
+    // A service of its own on a free port; the program is handed its addresses.
+    DemoServiceProcess service;
+    ASSERT_TRUE(service.running());
 
     const ScratchFolder scratch("search-e2e");
     const fs::path& folder = scratch.path();
@@ -48,6 +50,7 @@ TEST(SearchToPlayback, FirstResultPlaysAndTheNextRowFollowsWhenItEnds) {
     ScriptedStreamedDownload internet;
     Platform platform{gui, *engine, *web, http, internet};
     AppState app;
+    app.webAddresses = DemoServiceAddresses(service.port());
 
     gui.SetControlText(ui::SearchBox, "Depeche Mode Remix");
     StartSearch(app, platform);

@@ -7,6 +7,7 @@
 
 #include "state/AppState.h"
 #include "state/Platform.h"
+#include "state/WebAddresses.h"
 #include "tests/support/ScriptedAudio.h"
 #include "tests/support/ScriptedGetToFile.h"
 #include "tests/support/ScriptedGui.h"
@@ -15,7 +16,9 @@
 template <typename GuiT = ScriptedGui>
 struct BasicTestPlatform {
     template <typename... GuiArgs>
-    explicit BasicTestPlatform(GuiArgs&&... guiArgs) : gui(std::forward<GuiArgs>(guiArgs)...) {}
+    explicit BasicTestPlatform(GuiArgs&&... guiArgs) : gui(std::forward<GuiArgs>(guiArgs)...) {
+        app.webAddresses = CompiledInWebAddresses();
+    }
 
     GuiT gui;
     ScriptedAudio audio;

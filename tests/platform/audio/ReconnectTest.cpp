@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <ostream>
+#include <vector>
 
 #include "tests/platform/audio/EngineTesting.h"
 #include "tests/support/LoopbackServers.h"
@@ -48,8 +50,21 @@ loopback::Answer IcyAnswer(std::string audio, bool endless) {
     return answer;
 }
 
+// 3 s at 320 kbit/s: about 120,000 bytes, so kCut lies in the last quarter.
+const std::string& File() {
+    static const std::string bytes = SineMp3({.seconds = 3.0}, 320000);
+    return bytes;
+}
+const std::string& RawMp3() {
+    static const std::string bytes = SineMp3({.seconds = 1.0}, 128000, true);
+    return bytes;
+}
+
+// Where playing ended, when a row says.
+enum class Heard { Unchecked, Whole, UpToCut };
+
 struct Row {
-    const char* name;
+    const char* name;  // the test's name
     // The answer to the index-th request.
     std::function<loopback::Answer(int index, const std::string& request)> answer;
     bool opens;
@@ -57,32 +72,17 @@ struct Row {
     int requests;                  // in all, once the last state is reached
     // Of the requests after the first: how many ask for the bytes from kCut on.
     int resumesFromCut = -1;
-    double heardSeconds = -1;  // where playing ended
+    Heard heard = Heard::Unchecked;
     bool upperCaseScheme = false;
     bool rangesIgnored = false;  // resumes read from byte 0
 };
 
-class ReconnectTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (File().empty()) GTEST_SKIP() << "libmp3lame encoder missing";
-    }
-    // 3 s at 320 kbit/s: about 120,000 bytes, so kCut lies in the last quarter.
-    static const std::string& File() {
-        static const std::string bytes = SineMp3({.seconds = 3.0}, 320000);
-        return bytes;
-    }
-    static const std::string& RawMp3() {
-        static const std::string bytes = SineMp3({.seconds = 1.0}, 128000, true);
-        return bytes;
-    }
-};
-
-TEST_F(ReconnectTest, FollowsOnePolicyForEveryKindOfFailure) {
-    const std::string& file = File();
-    const std::string& raw = RawMp3();
-    const Row rows[] = {
-        {"not HTTP",
+// One policy for every kind of failure: a row a test, each on its own server
+// and engine. The answers make their bodies when asked, not when the tests are
+// listed.
+std::vector<Row> Rows() {
+    return {
+        {"NotHttp",
          [](int, const std::string&) {
              return loopback::Answer{
                  loopback::Send(std::string("SSH-2.0-OpenSSH\r\n\x01\x02\x03", 20))};
@@ -90,7 +90,7 @@ TEST_F(ReconnectTest, FollowsOnePolicyForEveryKindOfFailure) {
          false,
          {},
          1},
-        {"not HTTP, without end",
+        {"NotHttpWithoutEnd",
          [](int, const std::string&) {
              return loopback::Answer{
                  loopback::Repeat(std::string("\x16\x03\x01\x02\x00garbage\n", 13))};
@@ -98,14 +98,14 @@ TEST_F(ReconnectTest, FollowsOnePolicyForEveryKindOfFailure) {
          false,
          {},
          1},
-        {"not HTTP, but with a blank line and audio",
-         [&](int, const std::string&) {
-             return loopback::Answer{loopback::Send("SSH-2.0-OpenSSH\r\nx\r\n\r\n" + file)};
+        {"NotHttpButWithABlankLineAndAudio",
+         [](int, const std::string&) {
+             return loopback::Answer{loopback::Send("SSH-2.0-OpenSSH\r\nx\r\n\r\n" + File())};
          },
          false,
          {},
          1},
-        {"404",
+        {"NotFound",
          [](int, const std::string&) {
              return loopback::Answer{
                  loopback::Send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")};
@@ -113,124 +113,140 @@ TEST_F(ReconnectTest, FollowsOnePolicyForEveryKindOfFailure) {
          false,
          {},
          1},
-        {"cut body resumes",
-         [&, cuts = std::make_shared<std::atomic<int>>(0)](int, const std::string& request) {
+        {"CutBodyResumes",
+         [cuts = std::make_shared<std::atomic<int>>(0)](int, const std::string& request) {
              const bool cut = RangeStart(request) < kCut && cuts->fetch_add(1) == 0;
-             return FileAnswer(file, request, cut);
+             return FileAnswer(File(), request, cut);
          },
          true,
          {Playing, Stopped},
          2,
          1,
-         3.0},
-        {"cut body that never comes back",
-         [&](int, const std::string& request) {
+         Heard::Whole},
+        {"CutBodyThatNeverComesBack",
+         [](int, const std::string& request) {
              if (RangeStart(request) == kCut) return loopback::Answer{loopback::Reset()};
-             return FileAnswer(file, request, true);
+             return FileAnswer(File(), request, true);
          },
          true,
          {Playing, Stopped},
          4,
          3,
-         3.0 * kCut / static_cast<double>(file.size())},
-        {"cut body resumed by a server that sends it whole from byte 0",
-         [&, cuts = std::make_shared<std::atomic<int>>(0)](int, const std::string& request) {
-             if (cuts->fetch_add(1) == 0) return FileAnswer(file, request, true);
-             return FileAnswer(file, "", false);  // ignores the range asked for
+         Heard::UpToCut},
+        {"CutBodyResumedWholeFromByteZero",
+         [cuts = std::make_shared<std::atomic<int>>(0)](int, const std::string& request) {
+             if (cuts->fetch_add(1) == 0) return FileAnswer(File(), request, true);
+             return FileAnswer(File(), "", false);  // ignores the range asked for
          },
          true,
          {Playing, Stopped},
          3,  // the range asked once, then the whole body with what was played dropped
          1,
-         3.0,  // not a second more: nothing is played twice
+         Heard::Whole,  // not a second more: nothing is played twice
          false,
          true},
-        {"reset mid-body",
-         [&, cuts = std::make_shared<std::atomic<int>>(0)](int, const std::string& request) {
+        {"ResetMidBody",
+         [cuts = std::make_shared<std::atomic<int>>(0)](int, const std::string& request) {
              const bool cut = RangeStart(request) < kCut && cuts->fetch_add(1) == 0;
-             return FileAnswer(file, request, cut, true);
+             return FileAnswer(File(), request, cut, true);
          },
          true,
          {Playing, Stopped},
          2,
          -1,
-         3.0},
-        {"live stream drops and comes back",
-         [&](int index, const std::string&) {
-             if (index == 0) return IcyAnswer(raw, false);
+         Heard::Whole},
+        {"LiveStreamDropsAndComesBack",
+         [](int index, const std::string&) {
+             if (index == 0) return IcyAnswer(RawMp3(), false);
              if (index <= 3) return loopback::Answer{loopback::Reset()};
-             return IcyAnswer(raw, true);
+             return IcyAnswer(RawMp3(), true);
          },
          true,
          {Playing, Stalled, Playing},
          5},
-        {"live stream never comes back",
-         [&](int index, const std::string&) {
-             if (index == 0) return IcyAnswer(raw, false);
+        {"LiveStreamNeverComesBack",
+         [](int index, const std::string&) {
+             if (index == 0) return IcyAnswer(RawMp3(), false);
              return loopback::Answer{loopback::Reset()};
          },
          true,
          {Playing, Stalled, Stopped},
          5},
-        {"upper-case scheme",
-         [&](int, const std::string& request) { return FileAnswer(file, request, false); },
+        {"UpperCaseScheme",
+         [](int, const std::string& request) { return FileAnswer(File(), request, false); },
          true,
          {Playing},
          1,
          -1,
-         -1,
+         Heard::Unchecked,
          true},
     };
-
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::atomic<int> count{0};
-        loopback::ScriptedServer server(loopback::ScriptedServer::Script(
-            [&](const std::string& request) { return row.answer(count++, request); }));
-        EngineOptions options;
-        options.networkTimeout = 2s;
-        options.reconnect.liveGiveUp = 5s;
-        auto engine = SilentEngine(nullptr, options);
-
-        std::string url = server.Url("/tone.mp3");
-        if (row.upperCaseScheme) url.replace(0, 4, "HTTP");
-        const Handle h = engine->StreamCreateUrl(url);
-        ASSERT_NE(0u, h) << "an http address gets a handle at once";
-        if (!row.opens) {
-            EXPECT_TRUE(WaitFor([&] { return OpenFailed(*engine, h); }, 8s))
-                << "the open never failed";
-        } else {
-            engine->ChannelPlay(h, false);
-            for (const Activity state : row.states)
-                EXPECT_TRUE(WaitFor([&] { return engine->ChannelIsActive(h) == state; }, 8s))
-                    << "never reached " << state;
-        }
-
-        const auto requests = server.Requests();
-        if (row.requests >= 0) {
-            EXPECT_EQ(row.requests, static_cast<int>(requests.size()));
-        }
-        if (row.resumesFromCut >= 0) {
-            EXPECT_EQ(row.resumesFromCut,
-                      std::count_if(requests.begin() + 1, requests.end(),
-                                    [](const std::string& r) { return RangeStart(r) == kCut; }));
-        }
-        // A reset may drop bytes still in flight: a resume asks from where it really got to.
-        for (std::size_t i = 1; i < requests.size() && row.heardSeconds > 0; ++i)
-            EXPECT_TRUE((row.rangesIgnored || RangeStart(requests[i]) > 0) &&
-                        RangeStart(requests[i]) <= kCut);
-        if (row.heardSeconds > 0) {
-            EXPECT_NEAR(row.heardSeconds,
-                        engine->ChannelBytes2Seconds(h, engine->ChannelGetPosition(h)), 0.3);
-        }
-        auto arrivals = server.Arrivals();
-        std::sort(arrivals.begin(), arrivals.end());
-        for (std::size_t i = 1; i < arrivals.size(); ++i)
-            EXPECT_GE(arrivals[i] - arrivals[i - 1], 240ms) << "requests " << i - 1 << " and " << i;
-    }
 }
 
-TEST_F(ReconnectTest, FreeingWhileWaitingToReconnectIsPrompt) {
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+class ReconnectTest : public ::testing::TestWithParam<Row> {
+protected:
+    void SetUp() override {
+        if (File().empty()) GTEST_SKIP() << "libmp3lame encoder missing";
+    }
+};
+
+TEST_P(ReconnectTest, FollowsOnePolicyForEveryKindOfFailure) {
+    const Row& row = GetParam();
+    std::atomic<int> count{0};
+    loopback::ScriptedServer server(loopback::ScriptedServer::Script(
+        [&](const std::string& request) { return row.answer(count++, request); }));
+    EngineOptions options;
+    options.networkTimeout = 2s;
+    options.reconnect.liveGiveUp = 5s;
+    auto engine = SilentEngine(nullptr, options);
+
+    std::string url = server.Url("/tone.mp3");
+    if (row.upperCaseScheme) url.replace(0, 4, "HTTP");
+    const Handle h = engine->StreamCreateUrl(url);
+    ASSERT_NE(0u, h) << "an http address gets a handle at once";
+    if (!row.opens) {
+        EXPECT_TRUE(WaitFor([&] { return OpenFailed(*engine, h); }, 8s))
+            << "the open never failed";
+    } else {
+        engine->ChannelPlay(h, false);
+        for (const Activity state : row.states)
+            EXPECT_TRUE(WaitFor([&] { return engine->ChannelIsActive(h) == state; }, 8s))
+                << "never reached " << state;
+    }
+
+    const auto requests = server.Requests();
+    if (row.requests >= 0) {
+        EXPECT_EQ(row.requests, static_cast<int>(requests.size()));
+    }
+    if (row.resumesFromCut >= 0) {
+        EXPECT_EQ(row.resumesFromCut,
+                  std::count_if(requests.begin() + 1, requests.end(),
+                                [](const std::string& r) { return RangeStart(r) == kCut; }));
+    }
+    // A reset may drop bytes still in flight: a resume asks from where it really got to.
+    for (std::size_t i = 1; i < requests.size() && row.heard != Heard::Unchecked; ++i)
+        EXPECT_TRUE((row.rangesIgnored || RangeStart(requests[i]) > 0) &&
+                    RangeStart(requests[i]) <= kCut);
+    if (row.heard != Heard::Unchecked) {
+        const double heardSeconds = row.heard == Heard::Whole
+                                        ? 3.0
+                                        : 3.0 * kCut / static_cast<double>(File().size());
+        EXPECT_NEAR(heardSeconds,
+                    engine->ChannelBytes2Seconds(h, engine->ChannelGetPosition(h)), 0.3);
+    }
+    auto arrivals = server.Arrivals();
+    std::sort(arrivals.begin(), arrivals.end());
+    for (std::size_t i = 1; i < arrivals.size(); ++i)
+        EXPECT_GE(arrivals[i] - arrivals[i - 1], 240ms) << "requests " << i - 1 << " and " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReconnectTest, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+TEST(ReconnectFree, FreeingWhileWaitingToReconnectIsPrompt) {
+    if (RawMp3().empty()) GTEST_SKIP() << "libmp3lame encoder missing";
     std::atomic<int> count{0};
     loopback::ScriptedServer server(loopback::ScriptedServer::Script([&](const std::string&) {
         return count++ == 0 ? IcyAnswer(RawMp3(), false) : loopback::Answer{loopback::Reset()};
