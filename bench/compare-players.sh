@@ -62,17 +62,7 @@ fi
 
 player=$(realpath "$player")
 work=$(mktemp -d /tmp/melovia-compare.XXXXXX)
-started=()  # every process this script starts and has not stopped yet
-stop_started() {
-    local pid
-    for pid in "${started[@]}"; do kill -TERM "$pid" 2> /dev/null || true; done
-    for pid in "${started[@]}"; do
-        for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
-        kill -KILL "$pid" 2> /dev/null || true
-        wait "$pid" 2> /dev/null || true
-    done
-    started=()
-}
+source bench/support/processes.sh
 cleanup() {
     stop_started
     if [ "${KEEP_WORK:-0}" = 1 ]; then echo "Scratch folder kept: $work"; else rm -rf "$work"; fi
@@ -87,7 +77,6 @@ track=$work/music/minute.mp3
 "$maker" "$track" "$track_seconds"
 "$maker" "$work/music/next.mp3" 3
 
-now() { date +%s.%N; }
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }  # utime + stime
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 seconds_of() { awk -v t="$1" -v hz="$ticks_per_second" 'BEGIN {printf "%.2f", t / hz}'; }
@@ -97,17 +86,6 @@ fail() {
     echo "$1 (screenshot: $work/failure.png)" >&2
     KEEP_WORK=1
     exit 1
-}
-# Waits up to $1 seconds for the command after it to succeed, trying every
-# $poll seconds (default 0.05).
-wait_for() {
-    local deadline
-    deadline=$(awk -v n="$(now)" -v s="$1" 'BEGIN {printf "%.3f", n + s}')
-    shift
-    until "$@"; do
-        awk -v n="$(now)" -v d="$deadline" 'BEGIN {exit !(n > d)}' && return 1
-        sleep "${poll:-0.05}"
-    done
 }
 
 # While a player plays it is watched the same way whoever it is: its window's

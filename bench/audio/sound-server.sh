@@ -52,17 +52,7 @@ fi
 player=$(realpath "$player")
 
 work=$(mktemp -d /tmp/melovia-sound.XXXXXX)
-started=()  # every process this script starts and has not stopped yet
-stop_started() {
-    local pid
-    for pid in "${started[@]}"; do kill -TERM "$pid" 2> /dev/null || true; done
-    for pid in "${started[@]}"; do
-        for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
-        kill -KILL "$pid" 2> /dev/null || true
-        wait "$pid" 2> /dev/null || true
-    done
-    started=()
-}
+source bench/support/processes.sh
 server=()  # the sound server's processes, stopped last
 cleanup() {
     stop_started
@@ -73,17 +63,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-now() { date +%s.%N; }
 fail() { echo "$1" >&2; KEEP_WORK=1; exit 1; }
-wait_for() {  # up to $1 seconds for the command after it to succeed
-    local deadline
-    deadline=$(awk -v n="$(now)" -v s="$1" 'BEGIN {printf "%.3f", n + s}')
-    shift
-    until "$@"; do
-        awk -v n="$(now)" -v d="$deadline" 'BEGIN {exit !(n > d)}' && return 1
-        sleep 0.05
-    done
-}
 
 # A private sound server: its own runtime, configuration and state folders
 # and session bus (WirePlumber quits without one); the graph runs at 44.1 kHz
