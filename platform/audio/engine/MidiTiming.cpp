@@ -117,12 +117,19 @@ std::optional<MidiTiming> MidiTiming::Parse(std::string_view file) {
 
     std::vector<TempoEvent> tempo;
     MidiTiming timing;
-    for (std::uint32_t t = 0; t < *trackCount && !in.AtEnd(); ++t) {
+    // Chunks are walked as the synthesiser walks them: unknown ones are passed
+    // over until the header's count of tracks is found.
+    for (std::uint32_t found = 0; found < *trackCount && !in.AtEnd();) {
         const auto id = in.Take(4);
         const auto length = in.Fixed(4);
         if (!id || !length) return std::nullopt;
+        // The synthesiser reads a length as signed: past 2^31 it steps back and
+        // reads the same chunks for ever.
+        if (*length > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+            return std::nullopt;
         const auto body = in.Take(std::min<std::size_t>(*length, in.Left()));
         if (*id != "MTrk") continue;  // unknown chunks are skipped
+        ++found;
         const auto last = WalkTrack(*body, tempo);
         if (!last) return std::nullopt;
         timing.totalTicks_ = std::max(timing.totalTicks_, *last);

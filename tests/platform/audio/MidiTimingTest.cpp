@@ -63,6 +63,11 @@ TEST(MidiTimingTest, RefusesWhatCannotBeWalked) {
         {"track cut inside an event", good.substr(0, good.size() - 6)},
         {"running status with no status", Header(1, 480) + Track(std::string("\x00\x40\x64", 3))},
         {"length that never ends", Header(1, 480) + Track(std::string("\xFF\xFF\xFF\xFF\xFF", 5))},
+        // Found by fuzzing: the synthesiser stepped back by the second chunk's
+        // length and rendering never returned.
+        {"chunk length past 2^31 after an unknown chunk",
+         Header(1, 480) + "MPrk" + std::string("\0\0\0\x02\0\0", 6) +
+             std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFC\xBA", 8)},
     };
     for (const auto& c : cases) EXPECT_FALSE(MidiTiming::Parse(c.bytes)) << c.what;
 }
