@@ -172,17 +172,7 @@ run() {
     # LocalButton is 50 x 20 at (273, 8) on the header page, 4 px down in the
     # client area; then the path typed into the file dialog and Return.
     xdotool mousemove $((x + 273 + 25)) $((y + 4 + 8 + 10)) click 1
-    open_dialog() {
-        local w
-        for w in $(xdotool search --onlyvisible --pid "$pid" --name '' 2> /dev/null); do
-            [ "$w" != "$window" ] || continue
-            [ "$(xdotool getwindowgeometry "$w" | awk '/Geometry/ {print $2}')" != 1024x768 ] || continue
-            dialog=$w
-            return 0
-        done
-        return 1
-    }
-    wait_for 10 open_dialog || fail "The file dialog did not open."
+    wait_for 10 find_player_dialog || fail "The file dialog did not open."
     xdotool windowfocus --sync "$dialog" 2> /dev/null || true
     xdotool type --delay 2 "$track"
     return_time=$(now)

@@ -28,3 +28,16 @@ wait_for() {
         sleep "${poll:-0.05}"
     done
 }
+
+# The player's file dialog: another visible window of process $pid than
+# $window, and not the screen-sized one; sets dialog.
+find_player_dialog() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" --name '' 2> /dev/null); do
+        [ "$w" != "$window" ] || continue
+        [ "$(xdotool getwindowgeometry "$w" | awk '/Geometry/ {print $2}')" != 1024x768 ] || continue
+        dialog=$w
+        return 0
+    done
+    return 1
+}
