@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/audio/engine/CurlSource.h"
 #include "platform/audio/engine/FfmpegDecoder.h"
 #include "platform/audio/engine/MidiDecoder.h"
 #include "platform/audio/engine/SdlOutput.h"
 #include "platform/audio/engine/SilentOutput.h"
+#include "platform/audio/engine/UrlDecoder.h"
 #include "platform/text/AsciiText.h"
 #include "platform/text/Cp1251.h"
 
@@ -112,7 +114,7 @@ Handle Engine::StreamCreateUrl(const std::string& url) {
     }
     auto open = [url, rate = rate_, timeout = options_.networkTimeout, policy = options_.reconnect](
                     std::shared_ptr<NetworkGuard> guard, std::string& error) {
-        return FfmpegDecoder::OpenUrl(url, rate, timeout, policy, std::move(guard), error);
+        return OpenUrlDecoder(url, rate, timeout, policy, std::move(guard), error);
     };
     if (++lastHandle_ == 0) ++lastHandle_;  // 0 means none
     pending_.emplace(lastHandle_, Pending{std::make_unique<UrlOpening>(std::move(open)), url});
