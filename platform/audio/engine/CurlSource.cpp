@@ -358,7 +358,6 @@ bool CurlSource::Open(std::string& error) {
 CurlSource::Outcome CurlSource::Request(std::int64_t offset, Clock::time_point deadline) {
     if (lastRequest_ != Clock::time_point{} && !WaitUntil(lastRequest_ + policy_.requestGap))
         return Outcome::Stopped;
-    lastRequest_ = Clock::now();
     lastError_.clear();
 
     auto answer = std::make_unique<Connection>(*this, static_cast<CURLM*>(multi_.get()));
@@ -368,6 +367,9 @@ CurlSource::Outcome CurlSource::Request(std::int64_t offset, Clock::time_point d
     }
     Connection& c = *answer;
     const Wait waited = Drive([&c] { return c.headDone || c.done; }, [deadline] { return deadline; });
+    // Counted from the answer, not the asking: curl may send a request some
+    // time after it was made, and the gap is between what the server sees.
+    lastRequest_ = Clock::now();
     if (waited == Wait::Stopped) return Outcome::Stopped;
     if (waited != Wait::Ready) {
         lastError_ = "no answer in time";

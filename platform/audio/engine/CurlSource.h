@@ -60,7 +60,7 @@ private:
     // Runs curl until ready() holds, or until() passes (asked again after
     // every wake), or the guard says stop.
     Wait Drive(const std::function<bool()>& ready, const std::function<Clock::time_point()>& until);
-    // One request from offset, no sooner than requestGap after the last one;
+    // One request from offset, no sooner than requestGap after the last answer;
     // its head must be whole by deadline. The connection in hand stays until
     // the new one has answered.
     Outcome Request(std::int64_t offset, Clock::time_point deadline);
