@@ -352,7 +352,22 @@ bool CurlSource::Open(std::string& error) {
     long status = 0;
     curl_easy_getinfo(inner_->easy.get(), CURLINFO_RESPONSE_CODE, &status);
     rangesIgnored_ = status != 206 && !inner_->acceptsRanges;
+    contentType_ = inner_->contentType;
     return true;
+}
+
+std::string CurlSource::Head(std::size_t size) {
+    std::string head(std::min<std::size_t>(size, kRewindBytes), '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const std::int64_t read = Read(reinterpret_cast<std::uint8_t*>(head.data() + got),
+                                       static_cast<std::int64_t>(head.size() - got));
+        if (read <= 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    head.resize(got);
+    Seek(0);  // within the bytes kept
+    return head;
 }
 
 CurlSource::Outcome CurlSource::Request(std::int64_t offset, Clock::time_point deadline) {

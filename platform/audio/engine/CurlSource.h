@@ -41,6 +41,12 @@ public:
     bool Open(std::string& error);
     // Until this is called every failure is final: the stream is being opened.
     void AllowReconnects() { reconnects_ = true; }
+    // What the first answer said it carries ("audio/mpeg"), as sent.
+    const std::string& ContentType() const { return contentType_; }
+    // Up to size of the first bytes (no more than the source keeps for
+    // stepping back), read now and stepped back over: the next Read starts at
+    // byte 0 again. For choosing a decoder, before anything else reads.
+    std::string Head(std::size_t size);
 
     std::int64_t Read(std::uint8_t* buffer, std::int64_t size) override;
     bool Seek(std::int64_t offset) override;
@@ -93,6 +99,7 @@ private:
     std::unique_ptr<void, MultiDeleter> multi_;    // drives every connection below
     std::unique_ptr<Connection> inner_;            // the current connection
     std::string lastError_;                        // why the last request failed
+    std::string contentType_;
     std::int64_t length_ = -1;   // bytes, when the server said
     std::int64_t position_ = 0;  // bytes handed to the decoder
     std::int64_t fetched_ = 0;   // the connection's next byte; position_ lags after a step back
