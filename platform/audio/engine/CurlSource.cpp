@@ -181,8 +181,8 @@ bool CurlSource::Connection::Start(const std::string& url, std::int64_t offset,
     ok = ok && curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_HTTP200ALIASES, aliasList.get()) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_USERAGENT, "Melovia/0.1") == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                                static_cast<long>(timeout.count())) == CURLE_OK;
+    ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count())) ==
+                   CURLE_OK;
     // Closing must not wait for a name lookup still under way.
     ok = ok && curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK;
@@ -242,7 +242,8 @@ std::size_t CurlSource::Connection::OnHeader(char* data, std::size_t size, std::
     } else if (is("icy-metaint")) {
         // A block every so many bytes; nonsense or zero leaves the body whole.
         const auto every = Number(value);
-        c.metaInt = every && *every > 0 && *every <= (1 << 24) ? static_cast<std::size_t>(*every) : 0;
+        c.metaInt =
+            every && *every > 0 && *every <= (1 << 24) ? static_cast<std::size_t>(*every) : 0;
     }
     return length;
 }
@@ -338,15 +339,15 @@ bool CurlSource::Open(std::string& error) {
     }
     const Outcome answered = Request(0, Clock::now() + timeout_);
     if (answered != Outcome::Ok) {
-        error = answered == Outcome::Stopped || lastError_.empty() ? "no answer in time" : lastError_;
+        error =
+            answered == Outcome::Stopped || lastError_.empty() ? "no answer in time" : lastError_;
         return false;
     }
     // A station's length would count its metadata blocks too: it is taken as live.
     if (inner_->metaInt == 0) {
         curl_off_t length = -1;
         curl_easy_getinfo(inner_->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        if (const auto range = ParseContentRange(inner_->contentRange))
-            length = range->total;
+        if (const auto range = ParseContentRange(inner_->contentRange)) length = range->total;
         length_ = length > 0 ? length : -1;
     }
     long status = 0;
@@ -381,7 +382,8 @@ CurlSource::Outcome CurlSource::Request(std::int64_t offset, Clock::time_point d
         return Outcome::Final;
     }
     Connection& c = *answer;
-    const Wait waited = Drive([&c] { return c.headDone || c.done; }, [deadline] { return deadline; });
+    const Wait waited =
+        Drive([&c] { return c.headDone || c.done; }, [deadline] { return deadline; });
     // Counted from the answer, not the asking: curl may send a request some
     // time after it was made, and the gap is between what the server sees.
     lastRequest_ = Clock::now();
@@ -441,7 +443,8 @@ std::int64_t CurlSource::Take(std::uint8_t* buffer, std::int64_t size) {
         if (waited != Wait::Ready) return -1;
     }
     if (const std::size_t held = c.Buffered(); held != 0) {
-        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(held)));
+        const auto count =
+            static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(held)));
         std::memcpy(buffer, c.body.data() + c.readFrom, count);
         c.readFrom += count;
         if (c.readFrom == c.body.size()) {
@@ -545,8 +548,7 @@ CurlSource::Outcome CurlSource::Drop(std::int64_t count) {
     std::uint8_t scratch[16 * 1024];
     for (std::int64_t at = 0; at < count;) {
         if (Stopped()) return Outcome::Stopped;
-        const std::int64_t got =
-            Take(scratch, std::min<std::int64_t>(sizeof scratch, count - at));
+        const std::int64_t got = Take(scratch, std::min<std::int64_t>(sizeof scratch, count - at));
         if (got <= 0) return Stopped() ? Outcome::Stopped : Outcome::Failed;
         at += got;
     }
@@ -556,7 +558,8 @@ CurlSource::Outcome CurlSource::Drop(std::int64_t count) {
 bool CurlSource::SkipTo(std::int64_t target) {
     std::uint8_t scratch[16 * 1024];
     while (position_ < target) {
-        const std::int64_t got = Read(scratch, std::min<std::int64_t>(sizeof scratch, target - position_));
+        const std::int64_t got =
+            Read(scratch, std::min<std::int64_t>(sizeof scratch, target - position_));
         if (got <= 0) break;
     }
     return position_ == target;

@@ -77,7 +77,7 @@ private:
     // server that ignores ranges, from the start with the bytes before it dropped.
     Outcome Resume();
     Outcome Drop(std::int64_t count);  // reads and drops the connection's next count bytes
-    void Keep(const std::uint8_t* bytes, std::int64_t count);  // just read from the connection
+    void Keep(const std::uint8_t* bytes, std::int64_t count);      // just read from the connection
     std::int64_t Replay(std::uint8_t* buffer, std::int64_t size);  // kept bytes from position_ on
     void MoveTo(std::int64_t offset);  // a new connection starts there: nothing kept
     // Reads and drops bytes until position_ reaches target, resuming as reads do;
@@ -95,10 +95,10 @@ private:
     NetworkGuard& guard_;
     const ReconnectPolicy policy_;
     const std::chrono::milliseconds timeout_;
-    const bool curlReady_;                         // curl's global setup holds
-    std::unique_ptr<void, MultiDeleter> multi_;    // drives every connection below
-    std::unique_ptr<Connection> inner_;            // the current connection
-    std::string lastError_;                        // why the last request failed
+    const bool curlReady_;                       // curl's global setup holds
+    std::unique_ptr<void, MultiDeleter> multi_;  // drives every connection below
+    std::unique_ptr<Connection> inner_;          // the current connection
+    std::string lastError_;                      // why the last request failed
     std::string contentType_;
     std::int64_t length_ = -1;   // bytes, when the server said
     std::int64_t position_ = 0;  // bytes handed to the decoder

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio/engine/Decoder.h"
 #include "platform/audio/engine/ByteSource.h"
 #include "platform/audio/engine/ByteSourceIo.h"
+#include "platform/audio/engine/Decoder.h"
 #include "platform/audio/engine/MediaInput.h"
 
 extern "C" {

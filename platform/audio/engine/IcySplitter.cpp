@@ -32,7 +32,8 @@ void IcySplitter::Feed(std::string_view bytes, std::vector<std::uint8_t>& audio,
             }
         } else {
             const std::size_t take = std::min(audioLeft_, bytes.size());
-            audio.insert(audio.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+            audio.insert(audio.end(), bytes.begin(),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(take));
             bytes.remove_prefix(take);
             audioLeft_ -= take;
         }

@@ -24,8 +24,8 @@ public:
 
 private:
     const std::size_t metaInt_;
-    std::size_t audioLeft_;       // before the next length byte
-    std::size_t blockLeft_ = 0;   // of the block being gathered
+    std::size_t audioLeft_;      // before the next length byte
+    std::size_t blockLeft_ = 0;  // of the block being gathered
     bool inBlock_ = false;
     std::string block_;
 };

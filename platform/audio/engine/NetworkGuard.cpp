@@ -8,8 +8,8 @@ void NetworkGuard::SetDeadline(Clock::time_point deadline) {
 }
 
 NetworkGuard::Clock::time_point NetworkGuard::Deadline() const {
-    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
-        std::chrono::nanoseconds(deadlineNs_.load())));
+    return Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(deadlineNs_.load())));
 }
 
 int NetworkGuard::Check(void* opaque) {

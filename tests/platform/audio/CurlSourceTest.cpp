@@ -57,9 +57,9 @@ TEST(CurlSource, AStationsHeadIsSteppedBackOverAndItsBlocksTakenOut) {
 }
 
 TEST(CurlSource, AnInterruptEndsAWaitingReadAtOnce) {
-    loopback::ScriptedServer server(loopback::Answer{
-        loopback::Send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\n\r\nab"),
-        loopback::WaitRelease()});
+    loopback::ScriptedServer server(
+        loopback::Answer{loopback::Send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\n\r\nab"),
+                         loopback::WaitRelease()});
     NetworkGuard guard;
     CurlSource source(server.Url("/quiet"), guard, ReconnectPolicy{}, 30s);
     std::string error;
