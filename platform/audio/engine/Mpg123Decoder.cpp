@@ -11,6 +11,8 @@ namespace audio {
 namespace {
 // Four layer III frames of stereo float a read.
 constexpr std::size_t kReadFrames = 4 * 1152;
+constexpr long kSeekPreframes = 8;
+constexpr std::int64_t kMaxScanBytes = std::int64_t{64} << 20;
 
 off_t SeekTarget(const ByteSource& source, off_t offset, int whence) {
     switch (whence) {
@@ -84,6 +86,10 @@ bool Mpg123Decoder::Open(std::string& error) {
     // the Xing table or the bit rate) instead of reading every frame up to it.
     if (network_) flags |= MPG123_FUZZY | MPG123_SEEKBUFFER | MPG123_NO_PEEK_END;
     mpg123_param(h, MPG123_ADD_FLAGS, flags, 0.0);
+    // A layer III frame may take its bits from the frames before it, a low
+    // variable rate from several: decode that far back, so the first samples
+    // after a seek are whole.
+    mpg123_param(h, MPG123_PREFRAMES, kSeekPreframes, 0.0);
     // Float out at the stream's own rate and channels: the converter does the rest.
     mpg123_format_none(h);
     const long* rates = nullptr;
@@ -101,6 +107,14 @@ bool Mpg123Decoder::Open(std::string& error) {
         error = interrupted_.load() ? "interrupted" : "no MPEG audio in it";
         return false;
     }
+    // Without a LAME header a length is the first frame's bit rate times the
+    // size, far off for a variable rate: a local file is walked frame by frame
+    // instead (headers only, a millisecond a megabyte), which also indexes it.
+    long encoderDelay = -1;
+    double unused = 0;
+    if (!network_ && mpg123_getstate(h, MPG123_ENC_DELAY, &encoderDelay, &unused) == MPG123_OK &&
+        encoderDelay < 0 && source_->Size() <= kMaxScanBytes)
+        mpg123_scan(h);
     if (!live_) {
         const off_t length = mpg123_length(h);
         lengthFrames_ = length > 0 ? length : -1;
