@@ -1,6 +1,7 @@
 #include "platform/audio/engine/Mpg123Decoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <mpg123.h>
 
@@ -12,7 +13,7 @@ namespace {
 // Four layer III frames of stereo float a read.
 constexpr std::size_t kReadFrames = 4 * 1152;
 constexpr long kSeekPreframes = 8;
-constexpr std::int64_t kMaxScanBytes = std::int64_t{64} << 20;
+constexpr std::int64_t kMaxScanBytes = std::int64_t{32} << 20;  // some 30 minutes at 128 kbit/s
 
 off_t SeekTarget(const ByteSource& source, off_t offset, int whence) {
     switch (whence) {
@@ -22,6 +23,21 @@ off_t SeekTarget(const ByteSource& source, off_t offset, int whence) {
         default: return -1;
     }
 }
+void AppendStereo16(const unsigned char* pcm, std::size_t frames, std::size_t channels,
+                    std::vector<std::int16_t>& out) {
+    const std::size_t at = out.size();
+    out.resize(at + frames * 2);
+    if (channels == 2) {
+        std::memcpy(out.data() + at, pcm, frames * 2 * sizeof(std::int16_t));
+        return;
+    }
+    for (std::size_t i = 0; i < frames; ++i) {
+        std::int16_t sample;
+        std::memcpy(&sample, pcm + i * sizeof sample, sizeof sample);
+        out[at + 2 * i] = out[at + 2 * i + 1] = sample;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Decoder> OpenMp3File(const std::filesystem::path& path, int outputRate,
@@ -90,13 +106,16 @@ bool Mpg123Decoder::Open(std::string& error) {
     // variable rate from several: decode that far back, so the first samples
     // after a seek are whole.
     mpg123_param(h, MPG123_PREFRAMES, kSeekPreframes, 0.0);
-    // Float out at the stream's own rate and channels: the converter does the rest.
+    // At the output's rate mpg123's own 16-bit synthesis is the quickest way
+    // there, and rounds as FFmpeg's converter does; other rates come out as
+    // float for the resampler.
     mpg123_format_none(h);
     const long* rates = nullptr;
     std::size_t count = 0;
     mpg123_rates(&rates, &count);
     for (std::size_t i = 0; i < count; ++i)
-        mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+        mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO,
+                      rates[i] == outputRate_ ? MPG123_ENC_SIGNED_16 : MPG123_ENC_FLOAT_32);
     if (mpg123_replace_reader_handle(h, &ReadCallback, &SeekCallback, nullptr) != MPG123_OK ||
         mpg123_open_handle(h, this) != MPG123_OK) {
         error = mpg123_strerror(h);
@@ -126,7 +145,8 @@ bool Mpg123Decoder::TakeFormat() {
     long rate = 0;
     int channels = 0, encoding = 0;
     if (mpg123_getformat(handle_.get(), &rate, &channels, &encoding) != MPG123_OK) return false;
-    if (encoding != MPG123_ENC_FLOAT_32) return false;
+    if (encoding != MPG123_ENC_FLOAT_32 && encoding != MPG123_ENC_SIGNED_16) return false;
+    direct16_ = encoding == MPG123_ENC_SIGNED_16;
     if (!converter_.Setup(static_cast<int>(rate), channels, outputRate_)) return false;
     // Positions count frames of the first format; a stream that changes
     // shape later is resampled from its new one.
@@ -139,14 +159,18 @@ DecodeResult Mpg123Decoder::Read(PcmChunk& chunk) {
     for (;;) {
         if (interrupted_.load()) return DecodeResult::Failed;
         const std::size_t channels = static_cast<std::size_t>(converter_.Channels());
-        decoded_.resize(kReadFrames * channels);
+        const std::size_t sampleBytes = direct16_ ? sizeof(std::int16_t) : sizeof(float);
+        decoded_.resize(kReadFrames * channels * sampleBytes);
         std::size_t bytes = 0;
-        const int result = mpg123_read(handle_.get(), decoded_.data(), decoded_.size() * sizeof(float), &bytes);
-        const std::size_t frames = bytes / (sizeof(float) * channels);
+        const int result = mpg123_read(handle_.get(), decoded_.data(), decoded_.size(), &bytes);
+        const std::size_t frames = bytes / (sampleBytes * channels);
         if (frames > 0) {
             chunk.sourceFrame = nextFrame_;
             nextFrame_ += static_cast<std::int64_t>(frames);
-            converter_.Convert(decoded_.data(), frames, chunk.samples);
+            if (direct16_)
+                AppendStereo16(decoded_.data(), frames, channels, chunk.samples);
+            else
+                converter_.Convert(reinterpret_cast<const float*>(decoded_.data()), frames, chunk.samples);
             // A resampler fills up before it gives out.
             if (!chunk.samples.empty()) return DecodeResult::Data;
         }

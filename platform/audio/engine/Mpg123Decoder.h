@@ -68,7 +68,8 @@ private:
     std::atomic<bool> interrupted_{false};
     SourceFormat format_;
     StereoConverter converter_;
-    std::vector<float> decoded_;
+    bool direct16_ = false;  // mpg123 gives 16 bits at the output's rate; else float
+    std::vector<unsigned char> decoded_;  // float samples are 4-byte aligned by the allocator
     std::int64_t lengthFrames_ = -1;
     std::int64_t nextFrame_ = 0;  // source frames handed out so far, from the start
 };
