@@ -10,7 +10,7 @@
 namespace audio {
 
 namespace {
-// Four layer III frames of stereo float a read.
+// Four layer III frames a read.
 constexpr std::size_t kReadFrames = 4 * 1152;
 constexpr long kSeekPreframes = 8;
 constexpr std::int64_t kMaxScanBytes = std::int64_t{32} << 20;  // some 30 minutes at 128 kbit/s
@@ -23,6 +23,8 @@ off_t SeekTarget(const ByteSource& source, off_t offset, int whence) {
         default: return -1;
     }
 }
+
+// mpg123's 16-bit samples, mono on both sides.
 void AppendStereo16(const unsigned char* pcm, std::size_t frames, std::size_t channels,
                     std::vector<std::int16_t>& out) {
     const std::size_t at = out.size();
@@ -128,7 +130,7 @@ bool Mpg123Decoder::Open(std::string& error) {
     }
     // Without a LAME header a length is the first frame's bit rate times the
     // size, far off for a variable rate: a local file is walked frame by frame
-    // instead (headers only, a millisecond a megabyte), which also indexes it.
+    // instead (no decoding), which also indexes it for seeks.
     long encoderDelay = -1;
     double unused = 0;
     if (!network_ && mpg123_getstate(h, MPG123_ENC_DELAY, &encoderDelay, &unused) == MPG123_OK &&
