@@ -186,5 +186,58 @@ TEST(DecoderParityTest, OurDecodersMatchTheFfmpegPath) {
     }
 }
 
+// The bytes of a stream from memory, as a network source hands them: a live
+// one has no size and cannot seek.
+class MemorySource final : public ByteSource {
+public:
+    MemorySource(std::string bytes, bool live) : bytes_(std::move(bytes)), live_(live) {}
+    std::int64_t Read(std::uint8_t* buffer, std::int64_t size) override {
+        const auto n = std::min<std::int64_t>(size, static_cast<std::int64_t>(bytes_.size()) - at_);
+        std::memcpy(buffer, bytes_.data() + at_, static_cast<std::size_t>(n));
+        at_ += n;
+        return n;
+    }
+    bool Seek(std::int64_t offset) override {
+        ++seeks;
+        if (live_ || offset > static_cast<std::int64_t>(bytes_.size())) return false;
+        at_ = offset;
+        return true;
+    }
+    std::int64_t Position() const override { return at_; }
+    std::int64_t Size() const override { return live_ ? -1 : static_cast<std::int64_t>(bytes_.size()); }
+    int seeks = 0;
+
+private:
+    const std::string bytes_;
+    const bool live_;
+    std::int64_t at_ = 0;
+};
+
+TEST(DecoderParityTest, Mp3StreamsOverAByteSource) {
+    const std::string mp3 = SineMp3({.seconds = 2.0, .sweep = 500});
+    if (mp3.empty()) GTEST_SKIP() << "libmp3lame encoder missing";
+    for (const bool live : {true, false}) {
+        SCOPED_TRACE(live ? "live" : "of known size");
+        auto source = std::make_unique<MemorySource>(mp3, live);
+        MemorySource& bytes = *source;
+        bool interrupted = false;
+        std::string error;
+        auto decoder = OpenMp3Stream(std::move(source), true, kRate, [&] { interrupted = true; }, error);
+        ASSERT_TRUE(decoder) << error;
+        EXPECT_TRUE(decoder->IsNetworkStream());
+        EXPECT_EQ(live ? -1 : 88200, decoder->LengthFrames());
+        EXPECT_EQ(!live, decoder->Seek(44100));
+        const Decoded heard = ReadSome(*decoder, 1024);
+        EXPECT_EQ(live ? 0 : 44100, heard.firstFrame);
+        if (live) {
+            EXPECT_EQ(0, bytes.seeks) << "a live stream is only read";
+        }
+        decoder->Interrupt();
+        EXPECT_TRUE(interrupted) << "the source's own interrupt is pulled";
+        PcmChunk chunk;
+        EXPECT_EQ(DecodeResult::Failed, decoder->Read(chunk));
+    }
+}
+
 }  // namespace
 }  // namespace audio::testing
