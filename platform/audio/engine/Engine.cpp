@@ -275,6 +275,11 @@ std::string Engine::ChannelGetTags(Handle stream) {
     return WithChannel(stream, std::string(), [](Channel& c) { return c.StreamTitle(); });
 }
 
+bool Engine::StreamDecodedAhead(Handle stream, std::int64_t frames) {
+    if (PendingOf(stream) != nullptr) return false;  // nothing decoded yet
+    return WithChannel(stream, true, [&](Channel& c) { return c.DecodedAhead(frames); });
+}
+
 void Engine::Render(std::int16_t* out, int frames, std::int64_t firstFrame) {
     mix_.assign(static_cast<std::size_t>(frames) * kOutputChannels, 0.0f);
     {

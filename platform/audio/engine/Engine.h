@@ -67,6 +67,11 @@ public:
     bool ChannelSetAttribute(Handle stream, int attribute, float value) override;
     std::string ChannelGetTags(Handle stream) override;
 
+    // Whether the stream's next frames output frames are decoded, or its input
+    // ended before them (true for no channel). For tests that move the
+    // output's clock by hand: real time gives the decoder this head start.
+    bool StreamDecodedAhead(Handle stream, std::int64_t frames);
+
 private:
     std::unique_ptr<AudioOutput> OpenOutput(int device, int rate);
     Handle Add(std::unique_ptr<Decoder> decoder);
