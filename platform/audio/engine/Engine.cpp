@@ -4,16 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/audio/engine/FfmpegDecoder.h"
-#include "platform/audio/engine/MidiDecoder.h"
+#include "platform/audio/engine/DecoderModules.h"
+#include "platform/audio/engine/MediaInput.h"
+#include "platform/audio/engine/MidiFile.h"
 #include "platform/audio/engine/SdlOutput.h"
 #include "platform/audio/engine/SilentOutput.h"
 #include "platform/text/AsciiText.h"
 #include "platform/text/Cp1251.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 namespace audio {
 
@@ -35,15 +32,15 @@ bool HasMidiExtension(const std::filesystem::path& path) {
 std::unique_ptr<Decoder> OpenFileDecoder(const std::filesystem::path& file,
                                          const std::vector<std::filesystem::path>& soundFontFolders,
                                          int rate, std::string& error) {
-    if (HasMidiExtension(file) || LooksLikeMidi(file))
-        return MidiDecoder::Open(file, FindSoundFont(soundFontFolders), rate, error);
-    return FfmpegDecoder::OpenFile(file, rate, error);
+    if (HasMidiExtension(file) || LooksLikeMidi(file)) {
+        const MidiEntries* midi = MidiModule(error);
+        return midi ? midi->open(file, FindSoundFont(soundFontFolders), rate, error) : nullptr;
+    }
+    const FfmpegEntries* ffmpeg = FfmpegModule(error);
+    return ffmpeg ? ffmpeg->openFile(file, rate, error) : nullptr;
 }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-    // Failures are reported by our own one line each.
-    av_log_set_level(AV_LOG_QUIET);
-}
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {}
 
 Engine::~Engine() {
     pending_.clear();  // each open is cancelled and joined
@@ -112,7 +109,8 @@ Handle Engine::StreamCreateUrl(const std::string& url) {
     }
     auto open = [url, rate = rate_, timeout = options_.networkTimeout, policy = options_.reconnect](
                     std::shared_ptr<NetworkGuard> guard, std::string& error) {
-        return FfmpegDecoder::OpenUrl(url, rate, timeout, policy, std::move(guard), error);
+        const FfmpegEntries* ffmpeg = FfmpegModule(error);
+        return ffmpeg ? ffmpeg->openUrl(url, rate, timeout, policy, std::move(guard), error) : nullptr;
     };
     if (++lastHandle_ == 0) ++lastHandle_;  // 0 means none
     pending_.emplace(lastHandle_, Pending{std::make_unique<UrlOpening>(std::move(open)), url});
