@@ -1,9 +1,9 @@
 // The audio engine kept in a module of its own (libmelovia-audio.so), so the
 // window comes up without FFmpeg, SDL2 or FluidSynth in the process. Nothing
-// is loaded until the first stream is created: that call starts the loading on
-// a thread of its own (unless StartLoading did earlier) and waits for it. Init
-// is remembered until then and replayed on the loaded engine; its answer
-// before that is true. Calls before any stream exists need no engine: they
+// is loaded until the first stream is created: that call starts the loading
+// on a thread of its own and waits for it. Init is remembered until then and
+// replayed on the loaded engine; its answer before that is true (start-up
+// does not look at it). Calls before any stream exists need no engine: they
 // fail as they do on handle 0. Without the module (no file, no factory) one
 // line on stderr says so, and every call fails as on handle 0.
 //
@@ -33,9 +33,6 @@ public:
     ModuleAudioEngine(const ModuleAudioEngine&) = delete;
     ModuleAudioEngine& operator=(const ModuleAudioEngine&) = delete;
 
-    // Starts loading in the background unless it has started.
-    void StartLoading();
-
     bool Init(int device, int frequency) override;
     Handle StreamCreateFile(const std::string& path) override;
     Handle StreamCreateUrl(const std::string& url) override;
@@ -58,6 +55,7 @@ private:
         int frequency = 0;
     };
 
+    void StartLoading();        // unless it has started
     void Load();                // the loader thread
     AudioEngine* Loaded();      // starts loading and waits for it; null without an engine
     AudioEngine* IfLoaded();    // null while not loaded, without waiting
