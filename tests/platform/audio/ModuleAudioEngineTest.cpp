@@ -61,6 +61,29 @@ TEST(ModuleAudioEngine, EachLibraryLoadsWithTheFirstStreamThatNeedsIt) {
     engine.StreamFree(midi);
 }
 
+TEST(ModuleAudioEngine, WithoutFfmpegsModuleOnlyWhatNeedsItFails) {
+    const ScopedEnv silent("MELOVIA_AUDIO_OUTPUT", "silent");
+    const ScratchFolder scratch("no-ffmpeg-module");
+    ASSERT_TRUE(MakeSamples(scratch.path()));
+    const fs::path modules = scratch.path() / "modules";
+    fs::create_directory(modules);
+    for (const char* file : {"libmelovia-audio.so", "libmelovia-midi.so"})
+        fs::copy_file(fs::path(MODULE_FOLDER) / file, modules / file);
+
+    audio::ModuleAudioEngine engine({modules});
+    engine.Init(-1, 44100);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.StreamCreateFile(text::Cp1251FromPath(scratch.path() / "tone.flac")), 0u);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("libmelovia-ffmpeg.so not found"), std::string::npos) << said;
+
+    const audio::Handle midi = engine.StreamCreateFile(text::Cp1251FromPath(scratch.path() / "note.mid"));
+    EXPECT_NE(midi, 0u);
+    EXPECT_TRUE(engine.ChannelPlay(midi, false));
+    engine.StreamFree(midi);
+}
+
 // Every call as on handle 0, and one line on stderr for all of them.
 void ExpectsNothingPlays(const fs::path& folder, const std::string& why) {
     audio::ModuleAudioEngine engine({folder});
