@@ -5,10 +5,13 @@
 #include <cstdio>
 
 #include "platform/audio/engine/DecoderModules.h"
+#include "platform/audio/engine/EvidentFormat.h"
 #include "platform/audio/engine/MediaInput.h"
 #include "platform/audio/engine/MidiFile.h"
+#include "platform/audio/engine/Mpg123Decoder.h"
 #include "platform/audio/engine/SdlOutput.h"
 #include "platform/audio/engine/SilentOutput.h"
+#include "platform/audio/engine/WavDecoder.h"
 #include "platform/text/AsciiText.h"
 #include "platform/text/Cp1251.h"
 
@@ -35,6 +38,18 @@ std::unique_ptr<Decoder> OpenFileDecoder(const std::filesystem::path& file,
     if (HasMidiExtension(file) || LooksLikeMidi(file)) {
         const MidiEntries* midi = MidiModule(error);
         return midi ? midi->open(file, FindSoundFont(soundFontFolders), rate, error) : nullptr;
+    }
+    // The common kinds decode without FFmpeg; what our decoders refuse is
+    // still FFmpeg's to try.
+    switch (EvidentFormat(file)) {
+        case EvidentKind::Wav:
+            if (auto wav = WavDecoder::Open(file, rate, error)) return wav;
+            break;
+        case EvidentKind::Mp3:
+            if (auto mp3 = OpenMp3File(file, rate, error)) return mp3;
+            break;
+        case EvidentKind::Other:
+            break;
     }
     const FfmpegEntries* ffmpeg = FfmpegModule(error);
     return ffmpeg ? ffmpeg->openFile(file, rate, error) : nullptr;

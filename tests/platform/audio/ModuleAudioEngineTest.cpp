@@ -46,11 +46,20 @@ TEST(ModuleAudioEngine, EachLibraryLoadsWithTheFirstStreamThatNeedsIt) {
         EXPECT_FALSE(Mapped(library)) << library << " before any stream";
 
     // Played only if Init was replayed on the loaded engine.
+    for (const char* file : {"tone.wav", "tone.mp3"}) {
+        const audio::Handle stream = engine.StreamCreateFile(text::Cp1251FromPath(scratch.path() / file));
+        ASSERT_NE(stream, 0u) << file;
+        EXPECT_TRUE(engine.ChannelPlay(stream, false));
+        EXPECT_GT(engine.ChannelGetLength(stream), 0);
+        EXPECT_TRUE(engine.StreamFree(stream));
+    }
+    EXPECT_TRUE(Mapped("libmelovia-audio.so"));
+    EXPECT_FALSE(Mapped("libavcodec")) << "after a WAV and an MP3";
+
     const audio::Handle flac = engine.StreamCreateFile(text::Cp1251FromPath(scratch.path() / "tone.flac"));
     ASSERT_NE(flac, 0u);
     EXPECT_TRUE(engine.ChannelPlay(flac, false));
     EXPECT_GT(engine.ChannelGetLength(flac), 0);
-    EXPECT_TRUE(Mapped("libmelovia-audio.so"));
     EXPECT_TRUE(Mapped("libavcodec"));
     EXPECT_FALSE(Mapped("libfluidsynth"));
     EXPECT_TRUE(engine.StreamFree(flac));
