@@ -18,5 +18,11 @@ trap 'rm -rf "$samples"' EXIT
 "$build/bench/startup/engine-load-time" "$build/app" "$samples/tone.flac" "$samples/note.mid" > /dev/null 2>&1
 for _ in $(seq "$runs"); do
     "$build/bench/startup/engine-load-time" "$build/app" "$samples/tone.flac" "$samples/note.mid" 2> /dev/null
-done | awk '{ for (i = 1; i < NF; i += 2) { v[$i][NR] = $(i + 1); names[i] = $i } }
-    END { for (i = 1; i in names; i += 2) { n = asort(v[names[i]], s); printf "%s %.1f ms  ", names[i], s[int((n + 1) / 2)] } print "(medians)" }'
+done > "$samples/runs"
+for column in 1 3 5 7; do
+    name=$(awk -v c=$column 'NR == 1 { print $c }' "$samples/runs")
+    median=$(awk -v c=$((column + 1)) '{ print $c }' "$samples/runs" | sort -n |
+             awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    printf '%s %s ms  ' "$name" "$median"
+done
+echo "(medians of $runs)"
