@@ -2,7 +2,9 @@
 // handle, one output, and the mixer that feeds it.
 //
 // Threads:
-// - GUI thread: every AudioEngine call; none waits on the network. A URL is
+// - GUI thread: every AudioEngine call; none waits on the network. (In the
+//   player, Init runs on the module's loading thread before any other call,
+//   which the GUI thread waits for.) A URL is
 //   opened on a UrlOpening thread; until it is, the handle is pending and the
 //   calls on it are answered from what the program asked for.
 // - Output thread: Render, which holds channelsMutex_ while it mixes. GUI calls
