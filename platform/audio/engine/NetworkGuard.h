@@ -5,7 +5,8 @@
 //
 // Threads: written from any thread; read on whichever thread blocks on the
 // network (the opening thread, then the decode thread). The flags are atomics;
-// the waker is set, cleared and called under wakeMutex_.
+// the waker is set, cleared and called under wakeMutex_. All inline: the
+// engine and its decoder modules each use it without sharing symbols.
 #pragma once
 
 #include <atomic>
@@ -26,12 +27,24 @@ public:
     }
     bool Interrupted() const { return interrupted_.load(); }
     // A deadline of zero means none.
-    void SetDeadline(Clock::time_point deadline);
+    void SetDeadline(Clock::time_point deadline) {
+        deadlineNs_.store(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch())
+                .count());
+    }
     void ClearDeadline() { deadlineNs_.store(0); }
     // Zero when there is none.
-    Clock::time_point Deadline() const;
+    Clock::time_point Deadline() const {
+        return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+            std::chrono::nanoseconds(deadlineNs_.load())));
+    }
     // Nonzero once interrupted or past the deadline; fits FFmpeg's AVIOInterruptCB.
-    static int Check(void* guard);
+    static int Check(void* opaque) {
+        const auto& guard = *static_cast<const NetworkGuard*>(opaque);
+        if (guard.Interrupted()) return 1;
+        const Clock::time_point deadline = guard.Deadline();
+        return deadline != Clock::time_point{} && Clock::now() >= deadline ? 1 : 0;
+    }
 
     // A newer seek is coming: the one under way may give up (any thread).
     void CancelSeek() {
@@ -51,10 +64,16 @@ public:
 
     // Called on Interrupt and CancelSeek, on the calling thread; it must not
     // block. Cleared (null) before whatever it wakes goes away.
-    void SetWaker(std::function<void()> wake);
+    void SetWaker(std::function<void()> wake) {
+        std::lock_guard lock(wakeMutex_);
+        wake_ = std::move(wake);
+    }
 
 private:
-    void Wake();
+    void Wake() {
+        std::lock_guard lock(wakeMutex_);
+        if (wake_) wake_();
+    }
 
     std::atomic<bool> interrupted_{false};
     std::atomic<std::uint64_t> seeksAsked_{0};

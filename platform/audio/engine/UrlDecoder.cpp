@@ -1,7 +1,7 @@
 #include "platform/audio/engine/UrlDecoder.h"
 
 #include "platform/audio/engine/CurlSource.h"
-#include "platform/audio/engine/FfmpegDecoder.h"
+#include "platform/audio/engine/DecoderModules.h"
 
 namespace audio {
 
@@ -12,7 +12,9 @@ std::unique_ptr<Decoder> OpenStreamDecoder(std::unique_ptr<CurlSource> source,
                                            const std::string& url, int outputRate,
                                            std::shared_ptr<NetworkGuard> guard,
                                            std::string& error) {
-    return FfmpegDecoder::OpenStream(std::move(source), url, outputRate, std::move(guard), error);
+    const FfmpegEntries* ffmpeg = FfmpegModule(error);
+    return ffmpeg ? ffmpeg->openStream(std::move(source), url, outputRate, std::move(guard), error)
+                  : nullptr;
 }
 
 }  // namespace
