@@ -84,7 +84,7 @@ cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }  # uti
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 # Distinct shared objects in the process's address space.
 libraries() { awk '$6 ~ /\.so/ {print $6}' "/proc/$1/maps" 2> /dev/null | sort -u | wc -l; }
-per() { awk -v t="$1" -v hz="$ticks_per_second" -v span="$2" -v unit="$3" 'BEGIN {printf "%.3f", span > 0 ? t / hz * unit / span : 0}'; }
+per() { awk -v t="$1" -v hz="$ticks_per_second" -v span="$2" -v unit="$3" 'BEGIN {printf "%.3f", (span > 0 ? t / hz * unit / span : 0)}'; }
 seconds_of() { awk -v t="$1" -v hz="$ticks_per_second" 'BEGIN {printf "%.2f", t / hz}'; }
 screenshot() { xwd -root -display "$DISPLAY" 2> /dev/null | /usr/bin/convert xwd:- "$work/$1.png" 2> /dev/null || true; }
 fail() {
