@@ -48,7 +48,8 @@ public:
     std::int64_t QueuedFrames();
 
     // Output thread: adds this channel's next frames to mix (interleaved stereo).
-    void MixInto(float* mix, int frames, std::int64_t firstFrame);
+    // Returns whether it has more to play: false when paused, stopped or ended.
+    bool MixInto(float* mix, int frames, std::int64_t firstFrame);
 
 private:
     enum class Run { Stopped, Playing, Paused };

@@ -85,7 +85,7 @@ private:
     template <typename Result, typename Call>
     Result WithChannel(Handle stream, Result fallback, Call call);
     std::int64_t Heard() const;
-    void Render(std::int16_t* out, int frames, std::int64_t firstFrame);
+    bool Render(std::int16_t* out, int frames, std::int64_t firstFrame);
 
     EngineOptions options_;
     int rate_ = 0;

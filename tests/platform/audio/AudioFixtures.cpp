@@ -230,7 +230,7 @@ TempFolder::~TempFolder() {
 bool RecordingOutput::Start(RenderBlock render) {
     return silent_.Start(
         [this, render = std::move(render)](std::int16_t* out, int frames, std::int64_t first) {
-            render(out, frames, first);
+            const bool playing = render(out, frames, first);
             int peak = 0;
             for (int i = 0; i < frames * kOutputChannels; ++i)
                 peak = std::max(peak, std::abs(int{out[i]}));
@@ -241,6 +241,7 @@ bool RecordingOutput::Start(RenderBlock render) {
             int seen = peak_.load();
             while (peak > seen && !peak_.compare_exchange_weak(seen, peak)) {
             }
+            return playing;
         });
 }
 

@@ -62,6 +62,7 @@ public:
     int Rate() const override { return silent_.Rate(); }
     bool Start(RenderBlock render) override;
     void Stop() override { silent_.Stop(); }
+    void Wake() override { silent_.Wake(); }
     std::int64_t FramesHeard() const override { return silent_.FramesHeard(); }
 
     // The loudest sample handed over since the last call.
