@@ -55,11 +55,12 @@ Engine::~Engine() {
 
 std::unique_ptr<AudioOutput> Engine::OpenOutput(int device, int rate) {
     if (options_.openOutput) return options_.openOutput(device, rate);
-    if (options_.forceSilent || device == 0) return std::make_unique<SilentOutput>(rate);
+    if (options_.forceSilent || device == 0)
+        return std::make_unique<SilentOutput>(rate, options_.silentBlockFrames);
     std::string error;
     if (auto sdl = SdlOutput::Open(rate, error)) return sdl;
     LogFailure("no sound device, playing silently", error);
-    return std::make_unique<SilentOutput>(rate);
+    return std::make_unique<SilentOutput>(rate, options_.silentBlockFrames);
 }
 
 bool Engine::Init(int device, int frequency) {

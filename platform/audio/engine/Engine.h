@@ -37,6 +37,7 @@ struct EngineOptions {
     std::vector<std::filesystem::path> soundFontFolders{"/usr/share/sounds/sf2",
                                                         "/usr/share/soundfonts"};
     bool forceSilent = false;  // every Init opens the silent output
+    int silentBlockFrames = 1024;  // what the silent output takes at a time
     OutputFactory openOutput;  // when empty: SDL, falling back to the silent output
 };
 
