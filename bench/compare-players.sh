@@ -222,7 +222,9 @@ measure_audacious() {
         stat=$(sed 's/.*) //' "/proc/$pid/stat" 2> /dev/null) && [ -n "$stat" ] || return 0
         [ "${stat%% *}" != Z ] || return 0
         last_cpu=$(awk '{print $12 + $13}' <<< "$stat")
-        aud_libs=$(libraries "$pid")
+        local libs
+        libs=$(libraries "$pid")  # none while the process is ending
+        [ "$libs" -eq 0 ] || aud_libs=$libs
         last_seen=$(now)
         return 1
     }
