@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     put("wav", audio::testing::SineWav(mono));
     put("mp3", audio::testing::SineMp3(stereo, 32000));
     put("mp3-raw", audio::testing::SineMp3(mono, 8000, true));
+    put("mp3-vbr", audio::testing::SineMp3(stereo, 0));
     put("ogg", audio::testing::SineEncoded(stereo, "libvorbis", "ogg", 64000));
     put("flac", audio::testing::SineEncoded(mono, "flac", "flac"));
     put("mid", audio::testing::OneNoteMidi(0.1));

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/audio/engine/EvidentFormat.h"
 #include "platform/audio/engine/FfmpegDecoder.h"
 #include "platform/audio/engine/MidiDecoder.h"
+#include "platform/audio/engine/Mpg123Decoder.h"
 #include "platform/audio/engine/SdlOutput.h"
 #include "platform/audio/engine/SilentOutput.h"
+#include "platform/audio/engine/WavDecoder.h"
 #include "platform/text/AsciiText.h"
 #include "platform/text/Cp1251.h"
 
@@ -37,6 +40,18 @@ std::unique_ptr<Decoder> OpenFileDecoder(const std::filesystem::path& file,
                                          int rate, std::string& error) {
     if (HasMidiExtension(file) || LooksLikeMidi(file))
         return MidiDecoder::Open(file, FindSoundFont(soundFontFolders), rate, error);
+    // The common kinds decode without FFmpeg; what our decoders refuse is
+    // still FFmpeg's to try.
+    switch (EvidentFormat(file)) {
+        case EvidentKind::Wav:
+            if (auto wav = WavDecoder::Open(file, rate, error)) return wav;
+            break;
+        case EvidentKind::Mp3:
+            if (auto mp3 = OpenMp3File(file, rate, error)) return mp3;
+            break;
+        case EvidentKind::Other:
+            break;
+    }
     return FfmpegDecoder::OpenFile(file, rate, error);
 }
 

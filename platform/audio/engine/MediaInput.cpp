@@ -78,7 +78,9 @@ FormatContextPtr OpenMediaFileAs(const std::filesystem::path& path, const AVInpu
 }  // namespace
 
 FormatContextPtr OpenMediaFile(const std::filesystem::path& path, std::string& error) {
-    if (const AVInputFormat* evident = EvidentFormat(path)) {
+    const EvidentKind kind = EvidentFormat(path);
+    if (kind != EvidentKind::Other) {
+        const AVInputFormat* evident = av_find_input_format(kind == EvidentKind::Wav ? "wav" : "mp3");
         if (FormatContextPtr opened = OpenMediaFileAs(path, evident, error)) return opened;
     }
     // Whatever the head seemed to say, every demuxer gets its say.

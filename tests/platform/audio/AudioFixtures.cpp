@@ -107,6 +107,10 @@ std::string SineEncoded(const Tone& tone, const std::string& encoderName,
     AVCodecContext* encoder = avcodec_alloc_context3(codec);
     encoder->sample_rate = tone.rate;
     encoder->bit_rate = bitRate;
+    if (bitRate == 0) {  // variable: each frame as many bits as it needs
+        encoder->flags |= AV_CODEC_FLAG_QSCALE;
+        encoder->global_quality = FF_QP2LAMBDA * 4;
+    }
     encoder->sample_fmt = PickSampleFormat(*codec);
     encoder->time_base = AVRational{1, tone.rate};
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

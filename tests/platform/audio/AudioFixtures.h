@@ -31,7 +31,8 @@ std::string SineWav(const Tone& tone);
 // concatenated into an endless stream. Empty when the encoder is missing.
 std::string SineMp3(const Tone& tone, int bitRate = 128000, bool raw = false);
 // The tone through any FFmpeg encoder and muxer ("flac", "flac"; "libvorbis",
-// "ogg"); raw drops the MP3 muxer's headers. Empty when the encoder is missing.
+// "ogg"); raw drops the MP3 muxer's headers; a bit rate of 0 asks for a
+// variable one. Empty when the encoder is missing.
 std::string SineEncoded(const Tone& tone, const std::string& encoder, const std::string& container,
                         int bitRate = 128000, bool raw = false);
 // One note of the given length at 120 beats a minute.

@@ -26,37 +26,57 @@ TEST(EvidentFormatTest, NamesWavAndMp3OnlyWhenTheHeadLeavesNoDoubt) {
     const struct {
         const char* what;
         std::string bytes;
-        const char* format;  // nullptr: left to the probe
+        EvidentKind kind;  // Other: left to FFmpeg's probe
     } cases[] = {
-        {"RIFF WAVE", "RIFF" + Bytes({0, 0, 0, 0}) + "WAVEfmt ", "wav"},
-        {"RIFF of another kind", "RIFF" + Bytes({0, 0, 0, 0}) + "AVI LIST", nullptr},
-        {"MPEG-1 layer III frame", frame, "mp3"},
-        {"MPEG-2 layer II frame", Bytes({0xFF, 0xF4, 0x80, 0x00}) + frame, "mp3"},
-        {"AAC in ADTS, which shares the sync", Bytes({0xFF, 0xF1, 0x50, 0x80}) + frame, nullptr},
-        {"reserved version", Bytes({0xFF, 0xEB, 0x90, 0x64}) + frame, nullptr},
-        {"bad bit rate", Bytes({0xFF, 0xFB, 0xF0, 0x64}) + frame, nullptr},
-        {"free-format bit rate", Bytes({0xFF, 0xFB, 0x00, 0x64}) + frame, nullptr},
-        {"reserved sample rate", Bytes({0xFF, 0xFB, 0x9C, 0x64}) + frame, nullptr},
-        {"ID3 tag, then a frame", Id3Tag(300) + frame, "mp3"},
-        {"ID3 tag with a footer, then a frame", Id3Tag(300, 0x10) + std::string(10, '\0') + frame, "mp3"},
-        {"ID3 tag, then ADTS", Id3Tag(300) + Bytes({0xFF, 0xF1, 0x50, 0x80}) + frame, nullptr},
-        {"ID3 tag whose size is not 7-bit", "ID3" + Bytes({4, 0, 0, 0, 0, 0x82, 0}) + frame, nullptr},
-        {"ID3 tag running past the end", Id3Tag(300).substr(0, 200), nullptr},
-        {"MP4", Bytes({0, 0, 0, 0x20}) + "ftypM4A " + frame, nullptr},
-        {"shorter than a header", "RIFF", nullptr},
-        {"empty", "", nullptr},
+        {"RIFF WAVE", "RIFF" + Bytes({0, 0, 0, 0}) + "WAVEfmt ", EvidentKind::Wav},
+        {"RIFF of another kind", "RIFF" + Bytes({0, 0, 0, 0}) + "AVI LIST", EvidentKind::Other},
+        {"MPEG-1 layer III frame", frame, EvidentKind::Mp3},
+        {"MPEG-2 layer II frame", Bytes({0xFF, 0xF4, 0x80, 0x00}) + frame, EvidentKind::Mp3},
+        {"AAC in ADTS, which shares the sync", Bytes({0xFF, 0xF1, 0x50, 0x80}) + frame, EvidentKind::Other},
+        {"reserved version", Bytes({0xFF, 0xEB, 0x90, 0x64}) + frame, EvidentKind::Other},
+        {"bad bit rate", Bytes({0xFF, 0xFB, 0xF0, 0x64}) + frame, EvidentKind::Other},
+        {"free-format bit rate", Bytes({0xFF, 0xFB, 0x00, 0x64}) + frame, EvidentKind::Other},
+        {"reserved sample rate", Bytes({0xFF, 0xFB, 0x9C, 0x64}) + frame, EvidentKind::Other},
+        {"ID3 tag, then a frame", Id3Tag(300) + frame, EvidentKind::Mp3},
+        {"ID3 tag with a footer, then a frame", Id3Tag(300, 0x10) + std::string(10, '\0') + frame, EvidentKind::Mp3},
+        {"ID3 tag, then ADTS", Id3Tag(300) + Bytes({0xFF, 0xF1, 0x50, 0x80}) + frame, EvidentKind::Other},
+        {"ID3 tag whose size is not 7-bit", "ID3" + Bytes({4, 0, 0, 0, 0, 0x82, 0}) + frame, EvidentKind::Other},
+        {"ID3 tag running past the end", Id3Tag(300).substr(0, 200), EvidentKind::Other},
+        {"MP4", Bytes({0, 0, 0, 0x20}) + "ftypM4A " + frame, EvidentKind::Other},
+        {"shorter than a header", "RIFF", EvidentKind::Other},
+        {"empty", "", EvidentKind::Other},
     };
     TempFolder folder;
     for (const auto& c : cases) {
         const auto path = folder / "file.mp3";
         WriteFile(path, c.bytes);
-        const AVInputFormat* format = EvidentFormat(path);
-        if (c.format == nullptr)
-            EXPECT_EQ(format, nullptr) << c.what;
-        else
-            EXPECT_STREQ(format != nullptr ? format->name : "(none)", c.format) << c.what;
+        EXPECT_EQ(EvidentFormat(path), c.kind) << c.what;
+        EXPECT_EQ(EvidentFormatOf(c.bytes), c.kind) << c.what << ", as a stream's first bytes";
     }
-    EXPECT_EQ(EvidentFormat(folder / "missing.mp3"), nullptr);
+    EXPECT_EQ(EvidentFormat(folder / "missing.mp3"), EvidentKind::Other);
+}
+
+TEST(EvidentFormatTest, AStreamIsPlainlyMp3WhenItsBytesAndTypeAgree) {
+    const std::string frame = Bytes({0xFF, 0xFB, 0x90, 0x64}) + std::string(400, '\0');
+    const std::string adts = Bytes({0xFF, 0xF1, 0x50, 0x80}) + frame;
+    const struct {
+        const char* type;
+        std::string head;
+        bool mp3;
+    } cases[] = {
+        {"audio/mpeg", frame, true},
+        {"Audio/MPEG; charset=binary", frame, true},
+        {"", frame, true},
+        {"application/octet-stream", Id3Tag(300) + frame, true},
+        {"audio/mpeg", Id3Tag(300) + frame.substr(0, 2), false},  // the tag outruns the head
+        {"audio/aacp", adts, false},
+        {"audio/mpeg", adts, false},  // mislabelled AAC
+        {"audio/ogg", frame, false},  // the type names another kind
+        {"text/html", frame, false},
+        {"audio/mpeg", "OggS", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPlainlyMp3Stream(c.type, c.head), c.mp3) << c.type << " / " << c.head.substr(0, 4);
 }
 
 }  // namespace
