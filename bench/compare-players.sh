@@ -81,6 +81,10 @@ track=$work/music/minute.mp3
 "$maker" "$work/music/next.mp3" 3
 
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }  # utime + stime
+# Nanoseconds on a CPU of the threads alive now: finer than clock ticks, for
+# the idle figure, where no thread ends.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{n += $1} END {printf "%d", n}'; }
+ns_per() { awk -v n="$1" -v span="$2" -v unit="$3" 'BEGIN {printf "%.4f", n / 1e9 * unit / span}'; }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 # Distinct shared objects in the process's address space.
 libraries() { awk '$6 ~ /\.so/ {print $6}' "/proc/$1/maps" 2> /dev/null | sort -u | wc -l; }
@@ -118,8 +122,8 @@ start_display() {
     wait_for 10 xdotool getdisplaygeometry > /dev/null 2>&1 || fail "Xvfb did not start."
 }
 
-# One run of the player, into idle click_cpu start_cpu end_cpu peak played xvfb_cpu
-# libs_started libs_played (CPU in clock ticks). It runs in this shell so the trap sees what it starts.
+# One run of the player, into idle (CPU ns) start_cpu end_cpu (CPU clock ticks)
+# peak played xvfb_cpu libs_started libs_played. It runs in this shell so the trap sees what it starts.
 measure_player() {
     local pid x y t_start t_end
     start_display
@@ -136,10 +140,9 @@ measure_player() {
     # Idle: started up and shown, nothing playing.
     sleep 2
     local idle_from
-    idle_from=$(cpu_ticks "$pid")
+    idle_from=$(cpu_ns "$pid")
     sleep "$idle_seconds"
-    click_cpu=$(cpu_ticks "$pid")
-    idle=$((click_cpu - idle_from))
+    idle=$(($(cpu_ns "$pid") - idle_from))
     libs_started=$(libraries "$pid")
     screenshot idle
 
@@ -239,7 +242,7 @@ measure_audacious() {
 }
 
 # One run of Audacious in toolkit $1 started with no file, into aud_idle (CPU
-# ticks over IDLE_SECONDS after two seconds shown) aud_idle_libs.
+# ns over IDLE_SECONDS after two seconds shown) aud_idle_libs.
 measure_audacious_idle() {
     local config pid from
     config=$(audacious_config "$1")
@@ -251,9 +254,9 @@ measure_audacious_idle() {
     shown() { window=$(xdotool search --onlyvisible --pid "$pid" --name '' 2> /dev/null | head -1) && [ -n "$window" ]; }
     wait_for 20 shown || fail "Audacious showed no window (see $work/audacious-idle.log)."
     sleep 2
-    from=$(cpu_ticks "$pid")
+    from=$(cpu_ns "$pid")
     sleep "$idle_seconds"
-    aud_idle=$(($(cpu_ticks "$pid") - from))
+    aud_idle=$(($(cpu_ns "$pid") - from))
     aud_idle_libs=$(libraries "$pid")
     stop_started
 }
@@ -289,14 +292,14 @@ printf '%-3s | %-45s | %-45s | %-45s\n' '' "$(printf '%6s %5s %8s %5s %6s %s' cp
 for run in $(seq "$runs"); do
     measure_player
     measure_start_up env -C "$work" TMPDIR="$work/tmp" MELOVIA_AUDIO_OUTPUT=silent "$player"
-    mine="$(per $((end_cpu - start_cpu)) "$played" 30) $(seconds_of "$xvfb_cpu") $peak $start_ms $(per "$idle" "$idle_seconds" "$idle_seconds") $libs_started $libs_played"
+    mine="$(per $((end_cpu - start_cpu)) "$played" 30) $(seconds_of "$xvfb_cpu") $peak $start_ms $(ns_per "$idle" "$idle_seconds" "$idle_seconds") $libs_started $libs_played"
     for toolkit in gtk qt; do
         measure_audacious "$toolkit"
         config=$(audacious_config "$toolkit")
         measure_start_up env XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$config" SDL_AUDIODRIVER=dummy \
             audacious "$(toolkit_flag "$toolkit")"
         measure_audacious_idle "$toolkit"
-        printf -v "$toolkit" '%s' "$(per "$aud_playing" "$aud_span" 30) $aud_xvfb $aud_peak $start_ms $(per "$aud_idle" "$idle_seconds" "$idle_seconds") $aud_idle_libs $aud_libs"
+        printf -v "$toolkit" '%s' "$(per "$aud_playing" "$aud_span" 30) $aud_xvfb $aud_peak $start_ms $(ns_per "$aud_idle" "$idle_seconds" "$idle_seconds") $aud_idle_libs $aud_libs"
     done
     if [ "${MPV:-0}" = 1 ]; then measure_mpv; echo "$mpv_cpu $mpv_peak" >> "$work/mpv.txt"; fi
     printf '%-3s | %6ss %4ss %8d %4sms %5ss %3d/%-3d | %6ss %4ss %8d %4sms %5ss %3d/%-3d | %6ss %4ss %8d %4sms %5ss %3d/%-3d\n' \
