@@ -1,10 +1,10 @@
 // Melovia: builds the real layers, starts up and runs the event loop.
 #include "app/EventLoop.h"
 #include "app/StartUp.h"
-#include "platform/audio/CreateAudioEngine.h"
+#include "platform/audio/module/ModuleAudioEngine.h"
 #include "platform/gui/qt/QtGuiFactory.h"
-#include "platform/net/curl/CurlGetToFile.h"
-#include "platform/net/curl/CurlStreamedDownload.h"
+#include "platform/modules/OwnModules.h"
+#include "platform/net/module/CurlModule.h"
 #include "platform/net/socket/CreateSocketHttpGet.h"
 #include "resources/StoredPictures.h"
 #include "state/AppState.h"
@@ -14,11 +14,14 @@
 int main(int argc, char** argv) {
     // The toolkit first: its application object must exist before any window.
     const auto gui = gui::CreateQtGui(argc, argv, resources::IconPngs());
-    const auto audio = audio::CreateAudioEngine();
-    const auto web = net::CreateCurlGetToFile();
+    // The engine and curl load when first needed, so the window comes up
+    // without FFmpeg, SDL2, FluidSynth or curl in the process.
+    audio::ModuleAudioEngine audio(modules::ExecutableModuleFolders());
+    net::CurlModule curl(modules::ExecutableModuleFolders());
+    net::ModuleGetToFile web(curl);
     const auto http = net::CreateSocketHttpGet();
-    const auto internet = net::CreateCurlStreamedDownload();
-    Platform platform{*gui, *audio, *web, *http, *internet};
+    net::ModuleStreamedDownload internet(curl);
+    Platform platform{*gui, audio, web, *http, internet};
 
     AppState app;
     app.webAddresses = CompiledInWebAddresses();

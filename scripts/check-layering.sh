@@ -48,7 +48,7 @@ done
 folders=(app state search playback radio download resources)
 libraries='Q[A-Za-z]+|Qt[A-Za-z]*/|libav|libsw|SDL|curl/|fluidsynth|png\.h|httplib\.h'
 sockets='sys/socket\.h|netdb\.h|arpa/inet\.h|netinet/|poll\.h'
-implementations='platform/[a-z]+/(engine|qt|curl|png|socket)/'
+implementations='platform/[a-z]+/(engine|qt|curl|png|socket|module)/'
 pattern="#[[:space:]]*include[[:space:]]*[<\"]($libraries|$sockets|$implementations)"
 # main.cpp builds the real layers, so it alone may name them.
 if hits=$(grep -rnE "$pattern" "${folders[@]}" 2>/dev/null | grep -v '^app/main\.cpp:'); then

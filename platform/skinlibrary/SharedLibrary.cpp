@@ -26,6 +26,17 @@ std::optional<SharedLibrary> SharedLibrary::Open(const std::filesystem::path& pa
     return SharedLibrary(handle);
 }
 
+std::optional<SharedLibrary> SharedLibrary::OpenKeptLoaded(const std::filesystem::path& path,
+                                                            std::string& error) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        error = why != nullptr ? why : "cannot be loaded";
+        return std::nullopt;
+    }
+    return SharedLibrary(handle);
+}
+
 void* SharedLibrary::Symbol(const char* name) const {
     return handle_ != nullptr ? dlsym(handle_, name) : nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace skinlibrary {
 
@@ -18,6 +19,11 @@ public:
     // A path with a folder is opened as it is; a bare file name goes through
     // the system's library search. Empty when the library cannot be loaded.
     static std::optional<SharedLibrary> Open(const std::filesystem::path& path);
+    // As Open, for a library whose code may run until the process ends (its
+    // threads, objects it handed out): releasing it never unmaps it. Says why
+    // it failed.
+    static std::optional<SharedLibrary> OpenKeptLoaded(const std::filesystem::path& path,
+                                                       std::string& error);
 
     bool loaded() const { return handle_ != nullptr; }
 

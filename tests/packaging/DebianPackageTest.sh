@@ -21,8 +21,14 @@ deb="$scratch/out/melovia_${version}_$(dpkg --print-architecture).deb"
 dpkg-deb -x "$deb" "$scratch/root"
 root="$scratch/root"
 
-# The player and nothing else: no demo service, tests, benchmarks or tools.
+# The player and its modules, nothing else: no demo service, tests,
+# benchmarks or tools. The player looks for its modules in ../lib/<arch>/melovia.
+arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expected="usr/bin/melovia
+usr/lib/$arch/melovia/libmelovia-audio.so
+usr/lib/$arch/melovia/libmelovia-curl.so
+usr/lib/$arch/melovia/libmelovia-ffmpeg.so
+usr/lib/$arch/melovia/libmelovia-midi.so
 usr/share/applications/melovia.desktop
 usr/share/doc/melovia/changelog.gz
 usr/share/doc/melovia/copyright
@@ -38,6 +44,9 @@ actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sor
 [ -x "$root/usr/bin/melovia" ] || fail "the player is not executable"
 file -b "$root/usr/bin/melovia" | grep -q 'ELF 64-bit.*stripped' || fail "the player: $(file -b "$root/usr/bin/melovia")"
 file -b "$root/usr/bin/melovia" | grep -q 'not stripped' && fail "the player is not stripped"
+for module in "$root"/usr/lib/"$arch"/melovia/*.so; do
+    file -b "$module" | grep -q 'ELF 64-bit.*shared object.*, stripped' || fail "$module: $(file -b "$module")"
+done
 for size in 16 32 48 256; do
     file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/melovia.png" |
         grep -q "PNG image data, $size x $size" || fail "icon ${size}x${size}"
@@ -65,7 +74,7 @@ grep -q '^ Package: melovia$' <<< "$info" || fail "package name"
 grep -q "^ Version: $version\$" <<< "$info" || fail "version"
 depends=$(grep '^ Depends:' <<< "$info") || fail "no Depends"
 for library in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libcurl4 libpng16-16 libsdl2 \
-               qt6-wayland fonts-liberation; do
+               libavcodec libavformat libfluidsynth libmpg123 qt6-wayland fonts-liberation; do
     grep -q "$library" <<< "$depends" || fail "Depends lacks $library: $depends"
 done
 

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "app/Actions.h"
 #include "app/Dispatch.h"
@@ -27,6 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr auto kEngineNetworkLimit = std::chrono::seconds(5);  // on any answer
 
 bool Sounding(audio::AudioEngine& engine, audio::Handle stream) {
     const int activity = engine.ChannelIsActive(stream);
@@ -79,12 +80,17 @@ TEST(SearchToPlayback, FirstResultPlaysAndTheNextRowFollowsWhenItEnds) {
     ASSERT_GT(seconds, 5.0);
     ASSERT_TRUE(engine->ChannelSetPosition(first, length - static_cast<std::int64_t>(length / seconds)));
 
+    // The program's tick until row 1 starts: the second left plays out in real
+    // time on the silent output, after the seek's new request, which the
+    // engine allows its network limit; and a little for a loaded machine.
     const Actions actions = RealActions();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (app.currentIndex == 0 && std::chrono::steady_clock::now() < deadline) {
-        AutoAdvance(app, platform, actions);
-        std::this_thread::sleep_for(std::chrono::milliseconds(55));
-    }
+    const auto bound = std::chrono::seconds(1) + kEngineNetworkLimit + std::chrono::seconds(2);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            AutoAdvance(app, platform, actions);
+            return app.currentIndex != 0;
+        },
+        bound));
     EXPECT_EQ(app.currentIndex, 1);
     EXPECT_EQ(gui.ListSelection(ui::TrackList), 1);
     EXPECT_NE(app.stream, first);

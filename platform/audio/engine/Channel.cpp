@@ -179,6 +179,11 @@ std::int64_t Channel::QueuedFrames() {
     return queuedFrames_;
 }
 
+bool Channel::DecodedAhead(std::int64_t frames) {
+    std::lock_guard lock(mutex_);
+    return queuedFrames_ >= frames || endOfInput_;
+}
+
 bool Channel::MixInto(float* mix, int frames, std::int64_t firstFrame) {
     std::lock_guard lock(mutex_);
     if (run_ != Run::Playing) return false;

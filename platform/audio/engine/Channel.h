@@ -46,6 +46,8 @@ public:
     std::string StreamTitle() const { return decoder_->StreamTitle(); }
     // Output frames decoded and waiting to be mixed.
     std::int64_t QueuedFrames();
+    // Whether the next frames output frames are decoded, or the input ended before them.
+    bool DecodedAhead(std::int64_t frames);
 
     // Output thread: adds this channel's next frames to mix (interleaved stereo).
     // Returns whether it has more to play: false when paused, stopped or ended.

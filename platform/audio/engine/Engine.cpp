@@ -4,19 +4,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/audio/engine/DecoderModules.h"
 #include "platform/audio/engine/EvidentFormat.h"
-#include "platform/audio/engine/FfmpegDecoder.h"
-#include "platform/audio/engine/MidiDecoder.h"
+#include "platform/audio/engine/MediaInput.h"
+#include "platform/audio/engine/MidiFile.h"
 #include "platform/audio/engine/Mpg123Decoder.h"
 #include "platform/audio/engine/SdlOutput.h"
 #include "platform/audio/engine/SilentOutput.h"
 #include "platform/audio/engine/WavDecoder.h"
 #include "platform/text/AsciiText.h"
 #include "platform/text/Cp1251.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 namespace audio {
 
@@ -38,8 +35,10 @@ bool HasMidiExtension(const std::filesystem::path& path) {
 std::unique_ptr<Decoder> OpenFileDecoder(const std::filesystem::path& file,
                                          const std::vector<std::filesystem::path>& soundFontFolders,
                                          int rate, std::string& error) {
-    if (HasMidiExtension(file) || LooksLikeMidi(file))
-        return MidiDecoder::Open(file, FindSoundFont(soundFontFolders), rate, error);
+    if (HasMidiExtension(file) || LooksLikeMidi(file)) {
+        const MidiEntries* midi = MidiModule(error);
+        return midi ? midi->open(file, FindSoundFont(soundFontFolders), rate, error) : nullptr;
+    }
     // The common kinds decode without FFmpeg; what our decoders refuse is
     // still FFmpeg's to try.
     switch (EvidentFormat(file)) {
@@ -52,13 +51,11 @@ std::unique_ptr<Decoder> OpenFileDecoder(const std::filesystem::path& file,
         case EvidentKind::Other:
             break;
     }
-    return FfmpegDecoder::OpenFile(file, rate, error);
+    const FfmpegEntries* ffmpeg = FfmpegModule(error);
+    return ffmpeg ? ffmpeg->openFile(file, rate, error) : nullptr;
 }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-    // Failures are reported by our own one line each.
-    av_log_set_level(AV_LOG_QUIET);
-}
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {}
 
 Engine::~Engine() {
     pending_.clear();  // each open is cancelled and joined
@@ -128,7 +125,8 @@ Handle Engine::StreamCreateUrl(const std::string& url) {
     }
     auto open = [url, rate = rate_, timeout = options_.networkTimeout, policy = options_.reconnect](
                     std::shared_ptr<NetworkGuard> guard, std::string& error) {
-        return FfmpegDecoder::OpenUrl(url, rate, timeout, policy, std::move(guard), error);
+        const FfmpegEntries* ffmpeg = FfmpegModule(error);
+        return ffmpeg ? ffmpeg->openUrl(url, rate, timeout, policy, std::move(guard), error) : nullptr;
     };
     if (++lastHandle_ == 0) ++lastHandle_;  // 0 means none
     pending_.emplace(lastHandle_, Pending{std::make_unique<UrlOpening>(std::move(open)), url});
@@ -281,6 +279,11 @@ bool Engine::ChannelSetAttribute(Handle stream, int attribute, float value) {
 std::string Engine::ChannelGetTags(Handle stream) {
     if (PendingOf(stream) != nullptr) return {};  // nothing read yet
     return WithChannel(stream, std::string(), [](Channel& c) { return c.StreamTitle(); });
+}
+
+bool Engine::StreamDecodedAhead(Handle stream, std::int64_t frames) {
+    if (PendingOf(stream) != nullptr) return false;  // nothing decoded yet
+    return WithChannel(stream, true, [&](Channel& c) { return c.DecodedAhead(frames); });
 }
 
 bool Engine::Render(std::int16_t* out, int frames, std::int64_t firstFrame) {

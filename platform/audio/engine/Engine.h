@@ -2,7 +2,9 @@
 // handle, one output, and the mixer that feeds it.
 //
 // Threads:
-// - GUI thread: every AudioEngine call; none waits on the network. A URL is
+// - GUI thread: every AudioEngine call; none waits on the network. (In the
+//   player, Init runs on the module's loading thread before any other call,
+//   which the GUI thread waits for.) A URL is
 //   opened on a UrlOpening thread; until it is, the handle is pending and the
 //   calls on it are answered from what the program asked for.
 // - Output thread: Render, which holds channelsMutex_ while it mixes. GUI calls
@@ -67,6 +69,11 @@ public:
     std::int32_t ChannelGetData(Handle stream, float* buffer, std::uint32_t flags) override;
     bool ChannelSetAttribute(Handle stream, int attribute, float value) override;
     std::string ChannelGetTags(Handle stream) override;
+
+    // Whether the stream's next frames output frames are decoded, or its input
+    // ended before them (true for no channel). For tests that move the
+    // output's clock by hand: real time gives the decoder this head start.
+    bool StreamDecodedAhead(Handle stream, std::int64_t frames);
 
 private:
     std::unique_ptr<AudioOutput> OpenOutput(int device, int rate);

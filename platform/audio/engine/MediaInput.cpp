@@ -2,7 +2,6 @@
 
 #include "platform/audio/engine/EvidentFormat.h"
 #include "platform/audio/engine/HttpSource.h"
-#include "platform/text/AsciiText.h"
 
 extern "C" {
 #include <libavutil/dict.h>
@@ -52,10 +51,6 @@ std::string FfmpegErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;
-}
-
-bool IsHttpUrl(const std::string& url) {
-    return text::StartsWithNoCase(url, "http://") || text::StartsWithNoCase(url, "https://");
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/audio/engine/ReconnectPolicy.h"
+#include "platform/text/AsciiText.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -71,7 +72,9 @@ FormatContextPtr OpenMediaUrl(const std::string& url, NetworkGuard& guard,
                               std::chrono::milliseconds timeout, const ReconnectPolicy& policy,
                               std::unique_ptr<HttpSource>& source, std::string& error);
 
-bool IsHttpUrl(const std::string& url);
+inline bool IsHttpUrl(const std::string& url) {
+    return text::StartsWithNoCase(url, "http://") || text::StartsWithNoCase(url, "https://");
+}
 
 std::string FfmpegErrorText(int code);
 

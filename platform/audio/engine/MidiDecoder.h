@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/engine/Decoder.h"
+#include "platform/audio/engine/MidiFile.h"
 #include "platform/audio/engine/MidiTiming.h"
 
 extern "C" {
@@ -17,13 +18,6 @@ extern "C" {
 }
 
 namespace audio {
-
-// The soundfont to use: default-GM.sf2 in the first folder that has one, else
-// the first .sf2 file found; empty when there is none.
-std::filesystem::path FindSoundFont(const std::vector<std::filesystem::path>& folders);
-
-// True when the file starts like a Standard MIDI File.
-bool LooksLikeMidi(const std::filesystem::path& path);
 
 class MidiDecoder final : public Decoder {
 public:

@@ -15,8 +15,9 @@ int MillisecondsUntil(CurlMulti::Clock::time_point deadline) {
 
 }  // namespace
 
-CurlMulti::CurlMulti(std::stop_token stop)
+CurlMulti::CurlMulti(std::stop_token stop, WaitObserver onWait)
     : multi_(global_.ok() ? curl_multi_init() : nullptr),
+      onWait_(std::move(onWait)),
       stop_(std::move(stop)),
       wake_(stop_, Wake{multi_.get()}) {}
 
@@ -31,8 +32,14 @@ LoopResult CurlMulti::RunUntil(const std::function<bool()>& ready,
         if (ready()) return LoopResult::Ready;
         const Clock::time_point until = deadline();
         if (Clock::now() >= until) return LoopResult::TimedOut;
-        if (curl_multi_poll(multi_.get(), nullptr, 0, MillisecondsUntil(until), nullptr) !=
-            CURLM_OK) {
+        const int wait = MillisecondsUntil(until);
+        if (onWait_) {
+            // The poll ends at curl's own next timer when that comes first.
+            long timer = -1;
+            curl_multi_timeout(multi_.get(), &timer);
+            onWait_(std::chrono::milliseconds(timer >= 0 ? std::min<long>(timer, wait) : wait));
+        }
+        if (curl_multi_poll(multi_.get(), nullptr, 0, wait, nullptr) != CURLM_OK) {
             return LoopResult::Broken;
         }
     }

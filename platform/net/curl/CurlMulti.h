@@ -33,7 +33,9 @@ enum class LoopResult {
 
 class CurlMulti {
 public:
-    explicit CurlMulti(std::stop_token stop);
+    using WaitObserver = std::function<void(std::chrono::milliseconds)>;
+    // onWait, when set, is told how long each wait will last unless woken.
+    explicit CurlMulti(std::stop_token stop, WaitObserver onWait = {});
     CurlMulti(const CurlMulti&) = delete;
     CurlMulti& operator=(const CurlMulti&) = delete;
 
@@ -64,6 +66,7 @@ private:
 
     CurlGlobal global_;
     std::unique_ptr<CURLM, MultiDeleter> multi_;
+    WaitObserver onWait_;
     std::stop_token stop_;
     std::stop_callback<Wake> wake_;
 };

@@ -40,7 +40,7 @@ public:
 
     std::unique_ptr<Session> OpenSession(Access access, const std::string& agent,
                                          std::stop_token stop) override {
-        auto multi = std::make_shared<CurlMulti>(std::move(stop));
+        auto multi = std::make_shared<CurlMulti>(std::move(stop), limits_.onWait);
         if (!multi->ok()) return nullptr;
         return std::make_unique<CurlSession>(std::move(multi),
                                              TransferSettings{access, agent, limits_});

@@ -1,5 +1,6 @@
 #include "tests/platform/audio/AudioFixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -235,16 +236,12 @@ bool RecordingOutput::Start(RenderBlock render) {
     return silent_.Start(
         [this, render = std::move(render)](std::int16_t* out, int frames, std::int64_t first) {
             const bool playing = render(out, frames, first);
-            int peak = 0;
-            for (int i = 0; i < frames * kOutputChannels; ++i)
-                peak = std::max(peak, std::abs(int{out[i]}));
-            if (peak > 0 && firstSoundNs_.load() == 0)
+            const bool sound = std::any_of(out, out + frames * kOutputChannels,
+                                           [](std::int16_t sample) { return sample != 0; });
+            if (sound && firstSoundNs_.load() == 0)
                 firstSoundNs_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                         std::chrono::steady_clock::now().time_since_epoch())
                                         .count());
-            int seen = peak_.load();
-            while (peak > seen && !peak_.compare_exchange_weak(seen, peak)) {
-            }
             return playing;
         });
 }

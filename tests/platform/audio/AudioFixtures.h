@@ -55,8 +55,7 @@ private:
     std::filesystem::path path_;
 };
 
-// The silent output, recording the loudest sample of each block and when the
-// first sound was handed over.
+// The silent output, recording when the first sound was handed over.
 class RecordingOutput final : public AudioOutput {
 public:
     explicit RecordingOutput(int rate) : silent_(rate) {}
@@ -66,14 +65,11 @@ public:
     void Wake() override { silent_.Wake(); }
     std::int64_t FramesHeard() const override { return silent_.FramesHeard(); }
 
-    // The loudest sample handed over since the last call.
-    int TakePeak() { return peak_.exchange(0); }
     // Nanoseconds of the steady clock when the first nonzero sample was handed; 0 before.
     std::int64_t FirstSoundNs() const { return firstSoundNs_.load(); }
 
 private:
     SilentOutput silent_;
-    std::atomic<int> peak_{0};
     std::atomic<std::int64_t> firstSoundNs_{0};
 };
 

@@ -59,17 +59,24 @@ auto Bounded(const char* what, Call call) {
     return result;
 }
 
+// The output plays 30 ms of what the decoder has by then, waiting a little
+// for it as real time would; a decoder that takes longer is no fault here.
+void PlayBriefly(Engine& engine, ManualOutput& output, Handle h) {
+    DecoderAhead(engine, h, 500ms);
+    EXPECT_GE(output.Advance(FramesIn(30ms)), 0) << "the output's render did not come back";
+}
+
 // Opens, plays briefly, seeks and frees path; true when it opened. Every call
 // must come back within kCallBound.
-bool Exercise(AudioEngine& engine, const std::string& path) {
+bool Exercise(Engine& engine, ManualOutput& output, const std::string& path) {
     const Handle h = Bounded("open", [&] { return engine.StreamCreateFile(path); });
     if (h == 0) return false;  // refusing it is fine; hanging or crashing is not
     Bounded("play", [&] { return engine.ChannelPlay(h, false); });
-    Sleep(30);
+    PlayBriefly(engine, output, h);
     const std::int64_t length = Bounded("length", [&] { return engine.ChannelGetLength(h); });
     Bounded("seek",
             [&] { return engine.ChannelSetPosition(h, std::max<std::int64_t>(length / 2, 0)); });
-    Sleep(30);
+    PlayBriefly(engine, output, h);
     Bounded("state", [&] { return engine.ChannelIsActive(h); });
     Bounded("position", [&] { return engine.ChannelGetPosition(h); });
     EXPECT_TRUE(Bounded("free", [&] { return engine.StreamFree(h); }));
@@ -88,7 +95,8 @@ TEST(BrokenMediaTest, DamagedFilesOpenPlaySeekAndFreeWithinBounds) {
     ASSERT_GE(originals.size(), 3u) << "too few encoders to make fixtures with";
 
     TempFolder folder;
-    auto engine = SilentEngine();
+    ManualOutput* output = nullptr;
+    auto engine = ManualEngine(&output);
     std::mt19937 random(20261212);
     const int perOriginal = 50 / static_cast<int>(originals.size());
     int opened = 0;
@@ -97,7 +105,7 @@ TEST(BrokenMediaTest, DamagedFilesOpenPlaySeekAndFreeWithinBounds) {
             const std::string name = "mutant-" + std::to_string(i) + "." + original.extension;
             SCOPED_TRACE(name);
             WriteFile(folder / name, Mutate(original.bytes, random));
-            if (Exercise(*engine, (folder / name).string())) ++opened;
+            if (Exercise(*engine, *output, (folder / name).string())) ++opened;
         }
     }
     std::printf("%d of %d damaged files opened\n", opened,
@@ -118,14 +126,15 @@ TEST(BrokenMediaTest, HeadersThatClaimTooMuchAreBoundedToo) {
         {"a data chunk of 4 GiB", 40, 4, 0xFFFFFFFF},
     };
     TempFolder folder;
-    auto engine = SilentEngine();
+    ManualOutput* output = nullptr;
+    auto engine = ManualEngine(&output);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string bytes = SineWav({.seconds = 0.5});
         for (int i = 0; i < c.bytes; ++i)
             bytes[c.offset + i] = static_cast<char>((c.value >> (8 * i)) & 0xFF);
         WriteFile(folder / "damaged.wav", bytes);
-        Exercise(*engine, (folder / "damaged.wav").string());
+        Exercise(*engine, *output, (folder / "damaged.wav").string());
     }
 }
 

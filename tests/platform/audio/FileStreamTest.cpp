@@ -24,10 +24,22 @@ protected:
     Handle Open(const std::string& name, const std::string& bytes) {
         return engine_->StreamCreateFile(Write(name, bytes));
     }
+    // The output's clock moves on by frames (or a time); the loudest sample handed over.
+    int Listen(Handle h, std::int64_t frames) {
+        const int loudest = testing::Listen(*engine_, *output_, h, frames);
+        EXPECT_GE(loudest, 0) << "the decoder or the output fell behind";
+        return loudest;
+    }
+    int Listen(Handle h, std::chrono::milliseconds time) { return Listen(h, FramesIn(time)); }
+    // Listens until the stream reads stopped, for limit of output time at the most.
+    bool ListenUntilStopped(Handle h, std::chrono::milliseconds limit) {
+        return testing::ListenUntilStopped(*engine_, *output_, h, limit);
+    }
+    std::int64_t Heard() const { return output_->FramesHeard(); }
 
     TempFolder folder_;
-    RecordingOutput* output_ = nullptr;
-    std::unique_ptr<Engine> engine_ = SilentEngine(&output_);
+    ManualOutput* output_ = nullptr;
+    std::unique_ptr<Engine> engine_ = ManualEngine(&output_);
 };
 
 TEST_F(FileStreamTest, EveryCallOnNoneOrAFreedHandleFailsWithoutEffect) {
@@ -91,21 +103,41 @@ TEST_F(FileStreamTest, PlaysInRealTimeAndReadsStoppedAtTheEnd) {
     const Handle h = Open("tone.wav", SineWav({.seconds = 0.5}));
     ASSERT_NE(0u, h);
     EXPECT_EQ(Stopped, engine_->ChannelIsActive(h)) << "not started yet";
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(engine_->ChannelPlay(h, false));
     EXPECT_EQ(Playing, engine_->ChannelIsActive(h));
+    // The sound begins with the next block the output takes.
+    const std::int64_t start = Heard() + output_->FramesToNextBlock();
 
-    Sleep(200);
-    const double heard = engine_->ChannelBytes2Seconds(h, engine_->ChannelGetPosition(h));
-    EXPECT_GT(heard, 0.1);
-    EXPECT_LT(heard, 0.3) << "the position is what is heard, not what is decoded";
+    Listen(h, 200ms);
+    // The decoder holds the whole half second by now.
+    EXPECT_EQ((Heard() - start) * 4, engine_->ChannelGetPosition(h))
+        << "the position is what is heard, not what is decoded";
 
-    // The program's auto-advance looks every 55 ms: the end must show promptly.
-    ASSERT_TRUE(WaitFor([&] { return engine_->ChannelIsActive(h) == Stopped; }, 2s));
+    // The program's auto-advance looks every 55 ms: the end must show as soon
+    // as the last frame is heard, and not before.
+    const std::int64_t end = start + 22050;
+    Listen(h, end - 1 - Heard());
+    EXPECT_EQ(Playing, engine_->ChannelIsActive(h)) << "one frame is still to be heard";
+    Listen(h, 1);
+    EXPECT_EQ(Stopped, engine_->ChannelIsActive(h));
+    EXPECT_EQ(engine_->ChannelGetLength(h), engine_->ChannelGetPosition(h));
+}
+
+// The one test on the steady clock: without a sound card the silent output
+// stands in for the device and must keep real-time pace, which only the
+// clock can show.
+TEST(SilentOutputTest, PlaysInRealTime) {
+    TempFolder folder;
+    WriteFile(folder / "tone.wav", SineWav({.seconds = 0.5}));
+    auto engine = SilentEngine();
+    const Handle h = engine->StreamCreateFile((folder / "tone.wav").string());
+    ASSERT_NE(0u, h);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(engine->ChannelPlay(h, false));
+    ASSERT_TRUE(WaitFor([&] { return engine->ChannelIsActive(h) == Stopped; }, 2s));
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GT(took, 450ms);
     EXPECT_LT(took, 500ms + 55ms + 60ms);
-    EXPECT_EQ(engine_->ChannelGetLength(h), engine_->ChannelGetPosition(h));
 }
 
 TEST_F(FileStreamTest, PauseHoldsThePositionAndPlayResumesWithoutRestarting) {
@@ -113,17 +145,18 @@ TEST_F(FileStreamTest, PauseHoldsThePositionAndPlayResumesWithoutRestarting) {
     ASSERT_NE(0u, h);
     EXPECT_FALSE(engine_->ChannelPause(h)) << "nothing plays yet";
     engine_->ChannelPlay(h, false);
-    Sleep(200);
+    Listen(h, 200ms);
     ASSERT_TRUE(engine_->ChannelPause(h));
     EXPECT_EQ(Paused, engine_->ChannelIsActive(h));
-    Sleep(30);  // what was handed over before the pause is heard out
+    // What was handed over before the pause is heard out.
+    Listen(h, output_->FramesToNextBlock());
     const std::int64_t paused = engine_->ChannelGetPosition(h);
-    Sleep(200);
+    Listen(h, 200ms);
     EXPECT_EQ(paused, engine_->ChannelGetPosition(h));
 
     ASSERT_TRUE(engine_->ChannelPlay(h, false));
     EXPECT_EQ(Playing, engine_->ChannelIsActive(h));
-    Sleep(200);
+    Listen(h, 200ms);
     const std::int64_t resumed = engine_->ChannelGetPosition(h);
     EXPECT_GT(resumed, paused + kBytesPerSecond / 10);
     EXPECT_TRUE(engine_->ChannelPlay(h, false)) << "a playing stream plays on";
@@ -136,12 +169,12 @@ TEST_F(FileStreamTest, PauseHoldsThePositionAndPlayResumesWithoutRestarting) {
 TEST_F(FileStreamTest, AStreamThatEndedPlaysAgainFromTheStart) {
     const Handle h = Open("tone.wav", SineWav({.seconds = 0.2}));
     engine_->ChannelPlay(h, false);
-    ASSERT_TRUE(WaitFor([&] { return engine_->ChannelIsActive(h) == Stopped; }, 2s));
+    ASSERT_TRUE(ListenUntilStopped(h, 2s));
     EXPECT_FALSE(engine_->ChannelPause(h));
     ASSERT_TRUE(engine_->ChannelPlay(h, false));
     EXPECT_EQ(Playing, engine_->ChannelIsActive(h));
     EXPECT_LT(engine_->ChannelGetPosition(h), kBlockBytes);
-    EXPECT_TRUE(WaitFor([&] { return engine_->ChannelIsActive(h) == Stopped; }, 2s));
+    EXPECT_TRUE(ListenUntilStopped(h, 2s));
 }
 
 TEST_F(FileStreamTest, SeeksWithinOneBlock) {
@@ -158,12 +191,12 @@ TEST_F(FileStreamTest, SeeksWithinOneBlock) {
         // Until decoded to the end, an MP3's length counts the encoder's padding.
         EXPECT_NEAR(2.0, engine_->ChannelBytes2Seconds(h, length), 0.05) << c.name;
         engine_->ChannelPlay(h, false);
-        Sleep(100);
+        Listen(h, 100ms);
 
         const std::int64_t target = kBytesPerSecond * 5 / 4;
         ASSERT_TRUE(engine_->ChannelSetPosition(h, target)) << c.name;
         EXPECT_NEAR(target, engine_->ChannelGetPosition(h), kBlockBytes) << c.name;
-        Sleep(150);
+        Listen(h, 150ms);
         const std::int64_t later = engine_->ChannelGetPosition(h);
         EXPECT_GE(later, target) << c.name;
         EXPECT_LT(later, target + kBytesPerSecond * 3 / 10) << c.name;
@@ -189,20 +222,16 @@ TEST_F(FileStreamTest, SpectrumShowsTheToneHeardAndIgnoresTheVolume) {
     EXPECT_EQ(-1, engine_->ChannelGetData(h, bins.data(), 0x80000002)) << "only the 2,048-point FFT";
 
     engine_->ChannelPlay(h, false);
-    Sleep(150);
+    Listen(h, 150ms);
     const auto loud = SpectrumPeak(*engine_, h);
     EXPECT_NEAR(46, loud.first, 1) << "1 kHz at 44.1 kHz in 2,048 points is bin 46.4";
     EXPECT_GT(loud.second, 0.35f);
     EXPECT_LT(loud.second, 0.55f);
-    output_->TakePeak();
-    Sleep(60);
-    EXPECT_GT(output_->TakePeak(), 32000);
+    EXPECT_GT(Listen(h, 60ms), 32000);
 
     ASSERT_TRUE(engine_->ChannelSetAttribute(h, kAttributeVolume, 0.25f));
-    Sleep(150);
-    output_->TakePeak();
-    Sleep(60);
-    EXPECT_NEAR(0.25 * 32767, output_->TakePeak(), 300) << "the volume reaches the output";
+    Listen(h, 150ms);
+    EXPECT_NEAR(0.25 * 32767, Listen(h, 60ms), 300) << "the volume reaches the output";
     const auto quiet = SpectrumPeak(*engine_, h);
     EXPECT_EQ(loud.first, quiet.first);
     EXPECT_NEAR(loud.second, quiet.second, 0.02f) << "but not the spectrum";
@@ -236,8 +265,7 @@ TEST_F(FileStreamTest, DamagedFilesFailOrPlayWhatTheyHave) {
             // A header with no audio may open as an empty stream; it must then end at once.
             if (h != 0) {
                 engine_->ChannelPlay(h, false);
-                EXPECT_TRUE(WaitFor([&] { return engine_->ChannelIsActive(h) == Stopped; }, 500ms))
-                    << c.name;
+                EXPECT_TRUE(ListenUntilStopped(h, 500ms)) << c.name;
                 engine_->StreamFree(h);
             }
             continue;
@@ -245,7 +273,7 @@ TEST_F(FileStreamTest, DamagedFilesFailOrPlayWhatTheyHave) {
         ASSERT_NE(0u, h) << c.name;
         const std::int64_t announced = engine_->ChannelGetLength(h);
         engine_->ChannelPlay(h, false);
-        ASSERT_TRUE(WaitFor([&] { return engine_->ChannelIsActive(h) == Stopped; }, 2s)) << c.name;
+        ASSERT_TRUE(ListenUntilStopped(h, 2s)) << c.name;
         if (c.lengthAfterEnd >= 0)
             EXPECT_EQ(c.lengthAfterEnd, engine_->ChannelGetLength(h)) << c.name << ": exact once decoded";
         else
@@ -287,9 +315,9 @@ TEST_F(FileStreamTest, MidiPlaysThroughTheSoundFont) {
     // Known before playing: the note and a fifth of a second of its release.
     EXPECT_NEAR(kBytesPerSecond * 7 / 10, engine_->ChannelGetLength(h), kBlockBytes);
     engine_->ChannelPlay(h, false);
-    Sleep(250);
+    Listen(h, 250ms);
     EXPECT_GT(SpectrumPeak(*engine_, h).second, 0.001f) << "the note sounds";
-    ASSERT_TRUE(WaitFor([&] { return engine_->ChannelIsActive(h) == Stopped; }, 2s));
+    ASSERT_TRUE(ListenUntilStopped(h, 2s));
     EXPECT_EQ(engine_->ChannelGetLength(h), engine_->ChannelGetPosition(h));
 
     EXPECT_EQ(0u, Open("broken.mid", OneNoteMidi(0.5).substr(0, 20)));

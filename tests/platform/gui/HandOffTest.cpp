@@ -41,7 +41,9 @@ TEST_F(HandOffTest, ChangesRunOnTheGuiThreadInOrderAndEachIsAppliedBeforeItsCall
         }
         done = true;
     });
-    while (!done) gui_.PumpPosted(10ms);
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (!done && std::chrono::steady_clock::now() < until) gui_.PumpPosted(10ms);
+    ASSERT_TRUE(done);
     worker.join();
     ASSERT_EQ(applied.size(), 50u);
     for (int i = 0; i < 50; ++i) {

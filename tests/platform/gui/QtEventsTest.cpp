@@ -6,11 +6,13 @@
 #include <QUrl>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/gui/HandOff.h"
 #include "platform/text/Cp1251.h"
 #include "tests/platform/gui/QtGuiFixture.h"
+#include "tests/support/WaitFor.h"
 
 using gui::ControlKind;
 using gui::EventKind;
@@ -327,7 +329,10 @@ TEST_F(QtEventsTest, AWorkersChangesRunOnTheGuiThreadInOrderBeforeEachCallReturn
         }
         done = true;
     });
-    while (!done) gui.WaitEvent();
+    // The loop turns (the timer ticks every 5 ms) until the worker is done.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < until) gui.WaitEvent();
+    ASSERT_TRUE(done);
     worker.join();
     EXPECT_TRUE(ranOnGuiThread);
     EXPECT_EQ(appliedWhenReturned, (std::vector<int>{1, 2, 3}));
@@ -349,7 +354,7 @@ TEST_F(QtEventsTest, AStopReleasesAWorkerWaitingForTheGuiThreadAndItsChangeNever
         posted = true;
         result = handOff.RunOnGuiThread([&] { gui.SetControlText(18, "late"); }, stop);
     });
-    while (!posted) std::this_thread::yield();
+    ASSERT_TRUE(WaitFor([&] { return posted.load(); }, std::chrono::seconds(2)));
     worker.request_stop();
     worker.join();  // returns because the stop woke the wait
     EXPECT_EQ(result, HandOffResult::Cancelled);

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/text/Cp1251.h"
@@ -68,7 +68,10 @@ protected:
         return internet_->OpenSession(access, agent, stop_.get_token());
     }
 
-    std::unique_ptr<net::StreamedDownload> internet_ = net::CreateCurlStreamedDownload();
+    // How long the session's latest wait on the network lasts unless woken.
+    std::atomic<std::chrono::milliseconds> lastWait_{};
+    std::unique_ptr<net::StreamedDownload> internet_ = net::CreateCurlStreamedDownload(
+        net::CurlLimits{.onWait = [this](std::chrono::milliseconds wait) { lastWait_ = wait; }});
     std::stop_source stop_;
 };
 
@@ -280,14 +283,16 @@ TEST_F(CurlStreamedDownloadTest, SilentServerFailsAfterTheStallLimit) {
 }
 
 // Runs call on a thread of its own, waits until the server has the request
-// and a moment more, requests the stop, and expects call to return promptly.
+// and the call waits on the network longer than kPrompt (past curl's own
+// short timers after connecting, so only the stop can end the wait early),
+// requests the stop, and expects call to return promptly.
 template <typename Call>
-auto StopWhileBlocked(std::stop_source& stop, const loopback::ScriptedServer& server, Call call) {
+auto StopWhileBlocked(std::stop_source& stop, const loopback::ScriptedServer& server,
+                      std::atomic<std::chrono::milliseconds>& lastWait, Call call) {
+    lastWait = std::chrono::milliseconds::zero();  // only a wait of this call counts
     auto result = std::async(std::launch::async, std::move(call));
     EXPECT_TRUE(WaitFor([&] { return !server.Requests().empty(); }, kPrompt));
-    // Past curl's own short timers after connecting, so only the stop can
-    // end the wait early.
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(WaitFor([&] { return lastWait.load() > kPrompt; }, kPrompt));
     stop.request_stop();
     EXPECT_EQ(result.wait_for(kPrompt), std::future_status::ready);
     return result.get();
@@ -300,7 +305,7 @@ TEST_F(CurlStreamedDownloadTest, StopEndsABlockedReadAndEveryLaterCall) {
     auto transfer = session->OpenUrl(server.Url("/track.mp3"));
     ASSERT_NE(transfer, nullptr);
 
-    const net::ReadStatus status = StopWhileBlocked(stop_, server, [&] {
+    const net::ReadStatus status = StopWhileBlocked(stop_, server, lastWait_, [&] {
         std::vector<char> buffer(kPiece);
         return transfer->Read(buffer.data(), buffer.size()).status;
     });
@@ -313,8 +318,9 @@ TEST_F(CurlStreamedDownloadTest, StopEndsABlockedReadAndEveryLaterCall) {
 TEST_F(CurlStreamedDownloadTest, StopEndsABlockedOpen) {
     loopback::ScriptedServer server(loopback::Answer{loopback::WaitRelease()});
     auto session = Open();
-    const bool opened = StopWhileBlocked(
-        stop_, server, [&] { return session->OpenUrl(server.Url("/track.mp3")) != nullptr; });
+    const bool opened = StopWhileBlocked(stop_, server, lastWait_, [&] {
+        return session->OpenUrl(server.Url("/track.mp3")) != nullptr;
+    });
     EXPECT_FALSE(opened);
 }
 
