@@ -35,9 +35,12 @@ void Spectrum::Compute(const float* samples, float* bins) {
     for (int n = 0; n < kPoints; ++n) t.input[n] = samples[n] * window_[n];
     kiss_fftr(t.config.get(), t.input.data(), t.output.data());
     // The Hann window's gain is 1/2, so a sine of amplitude 1 peaks at N/4: 2/N brings it to 0.5.
+    // Magnitudes stay within N/2, so the plain root cannot overflow and costs half of hypot.
     constexpr float kScale = 2.0f / kPoints;
-    for (int k = 0; k < kBins; ++k)
-        bins[k] = std::hypot(t.output[k].r, t.output[k].i) * kScale;
+    for (int k = 0; k < kBins; ++k) {
+        const kiss_fft_cpx& c = t.output[k];
+        bins[k] = std::sqrt(c.r * c.r + c.i * c.i) * kScale;
+    }
 }
 
 }  // namespace audio
