@@ -8,13 +8,12 @@
 // the module, later ones return the same table.
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/audio/engine/ByteSource.h"
 #include "platform/audio/engine/Decoder.h"
-#include "platform/audio/engine/ReconnectPolicy.h"
 
 namespace audio {
 
@@ -23,10 +22,10 @@ class NetworkGuard;
 struct FfmpegEntries {
     std::unique_ptr<Decoder> (*openFile)(const std::filesystem::path& path, int outputRate,
                                          std::string& error);
-    std::unique_ptr<Decoder> (*openUrl)(const std::string& url, int outputRate,
-                                        std::chrono::milliseconds timeout,
-                                        const ReconnectPolicy& policy,
-                                        std::shared_ptr<NetworkGuard> guard, std::string& error);
+    // A network stream over source, open at its first byte; name is its URL.
+    std::unique_ptr<Decoder> (*openStream)(std::unique_ptr<ByteSource> source,
+                                           const std::string& name, int outputRate,
+                                           std::shared_ptr<NetworkGuard> guard, std::string& error);
 };
 
 struct MidiEntries {

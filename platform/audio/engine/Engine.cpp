@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/audio/engine/CurlSource.h"
 #include "platform/audio/engine/DecoderModules.h"
 #include "platform/audio/engine/EvidentFormat.h"
-#include "platform/audio/engine/MediaInput.h"
 #include "platform/audio/engine/MidiFile.h"
 #include "platform/audio/engine/Mpg123Decoder.h"
 #include "platform/audio/engine/SdlOutput.h"
 #include "platform/audio/engine/SilentOutput.h"
+#include "platform/audio/engine/UrlDecoder.h"
 #include "platform/audio/engine/WavDecoder.h"
 #include "platform/text/AsciiText.h"
 #include "platform/text/Cp1251.h"
@@ -124,8 +125,7 @@ Handle Engine::StreamCreateUrl(const std::string& url) {
     }
     auto open = [url, rate = rate_, timeout = options_.networkTimeout, policy = options_.reconnect](
                     std::shared_ptr<NetworkGuard> guard, std::string& error) {
-        const FfmpegEntries* ffmpeg = FfmpegModule(error);
-        return ffmpeg ? ffmpeg->openUrl(url, rate, timeout, policy, std::move(guard), error) : nullptr;
+        return OpenUrlDecoder(url, rate, timeout, policy, std::move(guard), error);
     };
     if (++lastHandle_ == 0) ++lastHandle_;  // 0 means none
     pending_.emplace(lastHandle_, Pending{std::make_unique<UrlOpening>(std::move(open)), url});

@@ -44,15 +44,19 @@ std::unique_ptr<Decoder> FfmpegDecoder::OpenFile(const std::filesystem::path& pa
     return decoder;
 }
 
-std::unique_ptr<Decoder> FfmpegDecoder::OpenUrl(const std::string& url, int outputRate,
-                                                std::chrono::milliseconds timeout,
-                                                const ReconnectPolicy& policy,
-                                                std::shared_ptr<NetworkGuard> guard,
-                                                std::string& error) {
+std::unique_ptr<Decoder> FfmpegDecoder::OpenStream(std::unique_ptr<ByteSource> source,
+                                                   const std::string& name, int outputRate,
+                                                   std::shared_ptr<NetworkGuard> guard,
+                                                   std::string& error) {
     NetworkGuard& guardRef = *guard;
     std::unique_ptr<FfmpegDecoder> decoder(new FfmpegDecoder(std::move(guard), outputRate, true));
-    FormatContextPtr context =
-        OpenMediaUrl(url, guardRef, timeout, policy, decoder->source_, error);
+    decoder->source_ = std::move(source);
+    decoder->io_ = MakeByteSourceIo(*decoder->source_);
+    if (!decoder->io_) {
+        error = "out of memory";
+        return nullptr;
+    }
+    FormatContextPtr context = OpenMediaStream(decoder->io_.get(), name, guardRef, error);
     if (!context || !decoder->Prepare(std::move(context), error)) return nullptr;
     return decoder;
 }

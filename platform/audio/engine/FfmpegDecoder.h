@@ -5,13 +5,13 @@
 // from other threads (Interrupt, CancelSeek).
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/audio/engine/ByteSource.h"
+#include "platform/audio/engine/ByteSourceIo.h"
 #include "platform/audio/engine/Decoder.h"
-#include "platform/audio/engine/HttpSource.h"
 #include "platform/audio/engine/MediaInput.h"
 
 extern "C" {
@@ -25,11 +25,12 @@ class FfmpegDecoder final : public Decoder {
 public:
     static std::unique_ptr<Decoder> OpenFile(const std::filesystem::path& path, int outputRate,
                                              std::string& error);
-    static std::unique_ptr<Decoder> OpenUrl(const std::string& url, int outputRate,
-                                            std::chrono::milliseconds timeout,
-                                            const ReconnectPolicy& policy,
-                                            std::shared_ptr<NetworkGuard> guard,
-                                            std::string& error);
+    // A network stream from source, open at its first byte; name is its URL.
+    // guard is the one the source and the stream's open poll.
+    static std::unique_ptr<Decoder> OpenStream(std::unique_ptr<ByteSource> source,
+                                               const std::string& name, int outputRate,
+                                               std::shared_ptr<NetworkGuard> guard,
+                                               std::string& error);
 
     ~FfmpegDecoder() override { av_channel_layout_uninit(&resamplerLayout_); }
 
@@ -66,7 +67,9 @@ private:
     // First: FFmpeg holds its address until the context closes. Shared with
     // whoever may cancel the open before the decoder is handed over.
     std::shared_ptr<NetworkGuard> guard_;
-    std::unique_ptr<HttpSource> source_;  // URLs only; read by the context, so closed after it
+    // Streams only: the context reads io_, which reads source_, so they close after it.
+    std::unique_ptr<ByteSource> source_;
+    ByteSourceIoPtr io_;
     FormatContextPtr formatContext_;
     std::unique_ptr<AVCodecContext, CodecFreer> codec_;
     std::unique_ptr<SwrContext, ResamplerFreer> resampler_;

@@ -11,7 +11,7 @@ const FfmpegEntries& FfmpegEntryTable() {
     static const FfmpegEntries entries = [] {
         // Failures are reported by our own one line each.
         av_log_set_level(AV_LOG_QUIET);
-        return FfmpegEntries{&FfmpegDecoder::OpenFile, &FfmpegDecoder::OpenUrl};
+        return FfmpegEntries{&FfmpegDecoder::OpenFile, &FfmpegDecoder::OpenStream};
     }();
     return entries;
 }

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/audio/engine/Decoder.h"
-#include "platform/audio/engine/MediaInput.h"
+#include "platform/audio/engine/NetworkGuard.h"
 
 namespace audio {
 

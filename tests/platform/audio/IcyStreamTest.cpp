@@ -7,8 +7,8 @@
 #include <map>
 #include <mutex>
 
-#include "platform/audio/engine/FfmpegDecoder.h"
 #include "platform/audio/engine/IcyMetadata.h"
+#include "platform/audio/engine/UrlDecoder.h"
 #include "platform/text/Cp1251.h"
 #include "tests/platform/audio/EngineTesting.h"
 #include "tests/support/LoopbackServers.h"
@@ -79,8 +79,8 @@ private:
 // Every sample a URL decodes to, read as fast as it comes.
 std::vector<std::int16_t> DecodeAll(const std::string& url, DecodeResult& last) {
     std::string error;
-    auto decoder = FfmpegDecoder::OpenUrl(url, 44100, 5000ms, ReconnectPolicy{},
-                                          std::make_shared<NetworkGuard>(), error);
+    auto decoder = OpenUrlDecoder(url, 44100, 5000ms, ReconnectPolicy{},
+                                  std::make_shared<NetworkGuard>(), error);
     EXPECT_NE(decoder, nullptr) << url << ": " << error;
     std::vector<std::int16_t> samples;
     if (!decoder) return samples;

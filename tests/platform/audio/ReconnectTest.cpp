@@ -113,6 +113,23 @@ std::vector<Row> Rows() {
          false,
          {},
          1},
+        {"RedirectOffHttp",
+         [](int, const std::string&) {
+             return loopback::Answer{loopback::Send(
+                 "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n")};
+         },
+         false,
+         {},
+         1},
+        {"HeadPastItsBound",  // 400 KB of header lines of 1 KB: past 300 KiB in all
+         [](int, const std::string&) {
+             std::string head = "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\n";
+             for (int i = 0; i < 400; ++i) head += "X-Pad: " + std::string(1000, 'p') + "\r\n";
+             return loopback::Answer{loopback::Send(head + "\r\n" + File())};
+         },
+         false,
+         {},
+         1},
         {"CutBodyResumes",
          [cuts = std::make_shared<std::atomic<int>>(0)](int, const std::string& request) {
              const bool cut = RangeStart(request) < kCut && cuts->fetch_add(1) == 0;

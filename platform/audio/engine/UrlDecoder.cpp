@@ -1,0 +1,52 @@
+#include "platform/audio/engine/UrlDecoder.h"
+
+#include "platform/audio/engine/CurlSource.h"
+#include "platform/audio/engine/DecoderModules.h"
+
+namespace audio {
+
+namespace {
+
+// The one place that picks the decoder of a network stream.
+std::unique_ptr<Decoder> OpenStreamDecoder(std::unique_ptr<CurlSource> source,
+                                           const std::string& url, int outputRate,
+                                           std::shared_ptr<NetworkGuard> guard,
+                                           std::string& error) {
+    const FfmpegEntries* ffmpeg = FfmpegModule(error);
+    return ffmpeg ? ffmpeg->openStream(std::move(source), url, outputRate, std::move(guard), error)
+                  : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Decoder> OpenUrlDecoder(const std::string& url, int outputRate,
+                                        std::chrono::milliseconds timeout,
+                                        const ReconnectPolicy& policy,
+                                        std::shared_ptr<NetworkGuard> guard, std::string& error) {
+    if (!IsHttpUrl(url)) {
+        error = "only http:// and https:// addresses are played";
+        return nullptr;
+    }
+    NetworkGuard& guardRef = *guard;
+    // Connecting, the answer and probing the format share one time limit.
+    guardRef.SetDeadline(std::chrono::steady_clock::now() + timeout);
+    auto source = std::make_unique<CurlSource>(url, guardRef, policy, timeout);
+    if (!source->Open(error)) {
+        guardRef.ClearDeadline();
+        return nullptr;
+    }
+    CurlSource& opened = *source;
+    std::unique_ptr<Decoder> decoder =
+        OpenStreamDecoder(std::move(source), url, outputRate, std::move(guard), error);
+    // Past the deadline a decoder may still call it a success with what it
+    // got; the stream is spoilt by then.
+    if (decoder && NetworkGuard::Check(&guardRef)) {
+        error = "no answer in time";
+        decoder.reset();
+    }
+    guardRef.ClearDeadline();
+    if (decoder) opened.AllowReconnects();
+    return decoder;
+}
+
+}  // namespace audio
