@@ -4,6 +4,7 @@
 // broken promise; the sanitizers catch the rest.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -80,11 +81,15 @@ inline void PlayFile(const std::filesystem::path& file, double seconds) {
     const double total = channel.BytesToSeconds(bytes);
     if (bytes >= 0 && !(std::isfinite(total) && total >= 0)) std::abort();
     const std::int64_t position = channel.Position(0);
-    if (position < 0 || (bytes >= 0 && position > bytes)) std::abort();
+    // The decode thread may correct a header's length meanwhile (an MP3's
+    // Xing count against the frames it really holds): a position stays
+    // within the length as it was or as it is now.
+    if (position < 0 || (bytes >= 0 && position > std::max(bytes, channel.Length()))) std::abort();
     if (bytes >= 0) {
-        if (!channel.SetPosition(bytes / 2)) std::abort();
+        // Refused only once the corrected length no longer reaches there.
+        if (!channel.SetPosition(bytes / 2) && channel.Length() >= bytes / 2) std::abort();
         channel.SecondsToBytes(total);
         const std::int64_t after = channel.Position(0);
-        if (after < 0 || after > bytes) std::abort();
+        if (after < 0 || after > std::max(bytes, channel.Length())) std::abort();
     }
 }
