@@ -2,16 +2,22 @@
 
 #include "platform/audio/engine/CurlSource.h"
 #include "platform/audio/engine/DecoderModules.h"
+#include "platform/audio/engine/EvidentFormat.h"
+#include "platform/audio/engine/Mpg123Decoder.h"
 
 namespace audio {
 
 namespace {
 
-// The one place that picks the decoder of a network stream.
+// The one place that picks the decoder of a network stream: plain MP3 (the
+// search service's tracks, most stations) through libmpg123, anything else or
+// in doubt through FFmpeg, loaded only then.
 std::unique_ptr<Decoder> OpenStreamDecoder(std::unique_ptr<CurlSource> source,
                                            const std::string& url, int outputRate,
                                            std::shared_ptr<NetworkGuard> guard,
                                            std::string& error) {
+    if (IsPlainlyMp3Stream(source->ContentType(), source->Head(4096)))
+        return OpenMp3Stream(std::move(source), std::move(guard), outputRate, error);
     const FfmpegEntries* ffmpeg = FfmpegModule(error);
     return ffmpeg ? ffmpeg->openStream(std::move(source), url, outputRate, std::move(guard), error)
                   : nullptr;
