@@ -72,8 +72,8 @@ void Mpg123Decoder::Deleter::operator()(mpg123_handle_struct* handle) const {
 Mpg123Decoder::Mpg123Decoder(std::unique_ptr<ByteSource> source,
                              std::shared_ptr<NetworkGuard> guard, int outputRate,
                              std::function<void()> interrupt)
-    : source_(std::move(source)),
-      guard_(std::move(guard)),
+    : guard_(std::move(guard)),
+      source_(std::move(source)),
       network_(guard_ != nullptr),
       live_(network_ && source_->Size() < 0),
       outputRate_(outputRate),

@@ -65,9 +65,10 @@ private:
     struct Deleter {
         void operator()(mpg123_handle_struct* handle) const;
     };
+    // Before the source, which polls it until it goes.
+    const std::shared_ptr<NetworkGuard> guard_;  // null for a file
     const std::unique_ptr<ByteSource> source_;
     std::unique_ptr<mpg123_handle_struct, Deleter> handle_;
-    const std::shared_ptr<NetworkGuard> guard_;  // null for a file
     const bool network_;
     const bool live_;
     const int outputRate_;
