@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The whole player against its peers on the same minute of MP3, interleaved:
 # Audacious in its GTK and its Qt interface (spectrum analyser on, SDL's dummy
-# audio driver) and mpv (no display, null output). For each: CPU time
-# (user+sys) while the file plays, the X server's CPU meanwhile, peak memory,
-# and the time from process start to its window mapped (start-up-time, told by
-# the X server, median of three starts after one unmeasured).
+# audio driver) and, with MPV=1, mpv (no display, null output). For each: CPU
+# time (user+sys) while the file plays, scaled to 30 s, the X server's CPU
+# meanwhile, peak memory, the time from process start to its window mapped
+# (start-up-time, told by the X server, median of three starts after one
+# unmeasured), CPU while idle (window shown, nothing played) per IDLE_SECONDS,
+# and the shared libraries mapped (/proc/PID/maps) once started and at the end
+# of the file. Medians are given as ratios to Audacious GTK.
 #
 # The player runs under Xvfb with the silent output and is driven like a user:
 # a click on the Local button, the file's path typed into the file dialog,
@@ -18,7 +21,7 @@
 #   bench/compare-players.sh [RUNS]        (default 3; RUNS of each player)
 #
 # Environment: MEASURE_BUILD (default build/measure), IDLE_SECONDS (default 10),
-# KEEP_WORK=1 keeps the scratch folder with its screenshots, PLAYER measures
+# MPV=1 adds mpv, KEEP_WORK=1 keeps the scratch folder with its screenshots, PLAYER measures
 # another player binary (an older build, for a before and after).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +34,7 @@ ticks_per_second=$(getconf CLK_TCK)
 
 # Measurement tools, not the project's own dependencies.
 missing=()
-command -v mpv > /dev/null || missing+=(mpv)
+[ "${MPV:-0}" != 1 ] || command -v mpv > /dev/null || missing+=(mpv)
 command -v audacious > /dev/null || missing+=(audacious)
 [ -e /usr/lib/x86_64-linux-gnu/audacious/Visualization/cairo-spectrum.so ] || missing+=(audacious-plugins)
 command -v xdotool > /dev/null || missing+=(xdotool)
@@ -78,7 +81,14 @@ track=$work/music/minute.mp3
 "$maker" "$work/music/next.mp3" 3
 
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }  # utime + stime
+# Nanoseconds on a CPU of the threads alive now: finer than clock ticks, for
+# the idle figure, where no thread ends.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{n += $1} END {printf "%d", n}'; }
+ns_per() { awk -v n="$1" -v span="$2" -v unit="$3" 'BEGIN {printf "%.4f", n / 1e9 * unit / span}'; }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
+# Distinct shared objects in the process's address space.
+libraries() { awk '$6 ~ /\.so/ {print $6}' "/proc/$1/maps" 2> /dev/null | sort -u | wc -l; }
+per() { awk -v t="$1" -v hz="$ticks_per_second" -v span="$2" -v unit="$3" 'BEGIN {printf "%.3f", (span > 0 ? t / hz * unit / span : 0)}'; }
 seconds_of() { awk -v t="$1" -v hz="$ticks_per_second" 'BEGIN {printf "%.2f", t / hz}'; }
 screenshot() { xwd -root -display "$DISPLAY" 2> /dev/null | /usr/bin/convert xwd:- "$work/$1.png" 2> /dev/null || true; }
 fail() {
@@ -112,8 +122,8 @@ start_display() {
     wait_for 10 xdotool getdisplaygeometry > /dev/null 2>&1 || fail "Xvfb did not start."
 }
 
-# One run of the player, into idle click_cpu start_cpu end_cpu peak played xvfb_cpu
-# (CPU in clock ticks). It runs in this shell so the trap sees what it starts.
+# One run of the player, into idle (CPU ns) start_cpu end_cpu (CPU clock ticks)
+# peak played xvfb_cpu libs_started libs_played. It runs in this shell so the trap sees what it starts.
 measure_player() {
     local pid x y t_start t_end
     start_display
@@ -130,10 +140,10 @@ measure_player() {
     # Idle: started up and shown, nothing playing.
     sleep 2
     local idle_from
-    idle_from=$(cpu_ticks "$pid")
+    idle_from=$(cpu_ns "$pid")
     sleep "$idle_seconds"
-    click_cpu=$(cpu_ticks "$pid")
-    idle=$((click_cpu - idle_from))
+    idle=$(($(cpu_ns "$pid") - idle_from))
+    libs_started=$(libraries "$pid")
     screenshot idle
 
     # LocalButton is 50 x 20 at (273, 8) on the header page, which sits 4 px
@@ -158,6 +168,7 @@ measure_player() {
     t_end=$(now)
     end_cpu=$(cpu_ticks "$pid")
     peak=$(peak_kb "$pid")
+    libs_played=$(libraries "$pid")
     xvfb_cpu=$(($(cpu_ticks "$xvfb") - xvfb_from))
     played=$(awk -v a="$t_start" -v b="$t_end" 'BEGIN {printf "%.2f", b - a}')
     stop_started
@@ -185,8 +196,9 @@ audacious_config() {
 
 toolkit_flag() { if [ "$1" = gtk ]; then echo -G; else echo -Q; fi; }
 
-# One run of Audacious in toolkit $1, into aud_playing (seconds of CPU from its
-# window shown to the file's end) aud_peak (kB) aud_xvfb (seconds).
+# One run of Audacious in toolkit $1, into aud_playing (CPU ticks from its
+# window shown to the file's end) aud_span (seconds meanwhile) aud_peak (kB)
+# aud_xvfb (seconds) aud_libs (libraries mapped when last seen playing).
 measure_audacious() {
     local config timer pid at_shown xvfb_from
     config=$(audacious_config "$1")
@@ -201,24 +213,51 @@ measure_audacious() {
     playing_window() { window=$(xdotool search --onlyvisible --pid "$pid" --name minute 2> /dev/null | head -1) && [ -n "$window" ]; }
     wait_for 20 playing_window || fail "Audacious showed no window playing the file."
     at_shown=$(cpu_ticks "$pid")
+    local t_shown
+    t_shown=$(now)
     xvfb_from=$(cpu_ticks "$xvfb")
     screenshot "audacious-$1"
     # Its CPU as last seen while it ran: quitting after the file is not playing.
-    last_cpu=$at_shown
+    last_cpu=$at_shown last_seen=$t_shown
     audacious_ended() {
         local stat
         xdotool getwindowname "$window" > /dev/null 2>&1 || true
         stat=$(sed 's/.*) //' "/proc/$pid/stat" 2> /dev/null) && [ -n "$stat" ] || return 0
         [ "${stat%% *}" != Z ] || return 0
         last_cpu=$(awk '{print $12 + $13}' <<< "$stat")
+        local libs
+        libs=$(libraries "$pid")  # none while the process is ending
+        [ "$libs" -eq 0 ] || aud_libs=$libs
+        last_seen=$(now)
         return 1
     }
     poll=$playing_poll wait_for $((track_seconds + 20)) audacious_ended ||
         fail "Audacious did not end with the file."
     aud_xvfb=$(seconds_of $(($(cpu_ticks "$xvfb") - xvfb_from)))
-    aud_playing=$(seconds_of $((last_cpu - at_shown)))
+    aud_playing=$((last_cpu - at_shown))
+    aud_span=$(awk -v a="$t_shown" -v b="$last_seen" 'BEGIN {printf "%.2f", b - a}')
     wait "$timer" 2> /dev/null || true
     aud_peak=$(awk -F': ' '/Maximum resident/ {print $2}' "$work/audacious-time.txt")
+    stop_started
+}
+
+# One run of Audacious in toolkit $1 started with no file, into aud_idle (CPU
+# ns over IDLE_SECONDS after two seconds shown) aud_idle_libs.
+measure_audacious_idle() {
+    local config pid from
+    config=$(audacious_config "$1")
+    start_display
+    XDG_CONFIG_HOME=$config XDG_DATA_HOME=$config SDL_AUDIODRIVER=dummy \
+        audacious "$(toolkit_flag "$1")" > "$work/audacious-idle.log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    shown() { window=$(xdotool search --onlyvisible --pid "$pid" --name '' 2> /dev/null | head -1) && [ -n "$window" ]; }
+    wait_for 20 shown || fail "Audacious showed no window (see $work/audacious-idle.log)."
+    sleep 2
+    from=$(cpu_ns "$pid")
+    sleep "$idle_seconds"
+    aud_idle=$(($(cpu_ns "$pid") - from))
+    aud_idle_libs=$(libraries "$pid")
     stop_started
 }
 
@@ -244,39 +283,47 @@ measure_mpv() {
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# CPU s while playing, Xvfb CPU s meanwhile, peak kB, start to window mapped ms.
-printf '%-4s | %-32s | %-32s | %-32s | %s\n' run Melovia "Audacious GTK" "Audacious Qt" "mpv: cpu peak"
+# Per player: CPU s per 30 s playing, Xvfb CPU s meanwhile, peak kB, start to
+# window mapped ms, idle CPU s per IDLE_SECONDS, libraries started, played.
+printf '%-3s | %-45s | %-45s | %-45s\n' run Melovia "Audacious GTK" "Audacious Qt"
+printf '%-3s | %-45s | %-45s | %-45s\n' '' "$(printf '%6s %5s %8s %5s %6s %s' cpu/30s xvfb peak-kB ms idle libs)" '' ''
 : > "$work/results.txt"
+: > "$work/mpv.txt"
 for run in $(seq "$runs"); do
     measure_player
     measure_start_up env -C "$work" TMPDIR="$work/tmp" MELOVIA_AUDIO_OUTPUT=silent "$player"
-    mine="$(seconds_of $((end_cpu - start_cpu))) $(seconds_of "$xvfb_cpu") $peak $start_ms"
+    mine="$(per $((end_cpu - start_cpu)) "$played" 30) $(seconds_of "$xvfb_cpu") $peak $start_ms $(ns_per "$idle" "$idle_seconds" "$idle_seconds") $libs_started $libs_played"
     for toolkit in gtk qt; do
         measure_audacious "$toolkit"
         config=$(audacious_config "$toolkit")
         measure_start_up env XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$config" SDL_AUDIODRIVER=dummy \
             audacious "$(toolkit_flag "$toolkit")"
-        printf -v "$toolkit" '%s' "$aud_playing $aud_xvfb $aud_peak $start_ms"
+        measure_audacious_idle "$toolkit"
+        printf -v "$toolkit" '%s' "$(per "$aud_playing" "$aud_span" 30) $aud_xvfb $aud_peak $start_ms $(ns_per "$aud_idle" "$idle_seconds" "$idle_seconds") $aud_idle_libs $aud_libs"
     done
-    measure_mpv
-    printf '%-4s | %5ss %5ss %7d kB %6sms | %5ss %5ss %7d kB %6sms | %5ss %5ss %7d kB %6sms | %5ss %7d kB\n' \
-        "$run" $mine $gtk $qt "$mpv_cpu" "$mpv_peak"
-    echo "$mine $gtk $qt $mpv_cpu $mpv_peak $(seconds_of "$idle") $played" >> "$work/results.txt"
+    if [ "${MPV:-0}" = 1 ]; then measure_mpv; echo "$mpv_cpu $mpv_peak" >> "$work/mpv.txt"; fi
+    printf '%-3s | %6ss %4ss %8d %4sms %5ss %3d/%-3d | %6ss %4ss %8d %4sms %5ss %3d/%-3d | %6ss %4ss %8d %4sms %5ss %3d/%-3d\n' \
+        "$run" $mine $gtk $qt
+    echo "$mine $gtk $qt" >> "$work/results.txt"
 done
 
 column_median() { awk -v c="$1" '{print $c}' "$work/results.txt" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}'; }
-cpu=$(column_median 1) xvfb_m=$(column_median 2) peak_m=$(column_median 3) shown_m=$(column_median 4)
-gtk_cpu=$(column_median 5) gtk_xvfb=$(column_median 6) gtk_peak=$(column_median 7) gtk_shown=$(column_median 8)
-qt_cpu=$(column_median 9) qt_xvfb=$(column_median 10) qt_peak=$(column_median 11) qt_shown=$(column_median 12)
-mpv_cpu_m=$(column_median 13) mpv_peak_m=$(column_median 14) idle_m=$(column_median 15)
+row() {  # label, column of the figure for Melovia, unit, goal
+    local m g q
+    m=$(column_median "$2") g=$(column_median $(($2 + 7))) q=$(column_median $(($2 + 14)))
+    printf '| %-36s | %10s | %10s | %10s | %6s | %6s | %-8s |\n' "$1" "$m$3" "$g$3" "$q$3" "$(ratio "$m" "$g")" "$(ratio "$q" "$g")" "$4"
+}
 echo
-echo "Medians of $runs runs (${track_seconds} s MP3; Melovia idle ${idle_m} s CPU per ${idle_seconds} s):"
-echo "  CPU while playing: Melovia ${cpu} s, Audacious GTK ${gtk_cpu} s, Qt ${qt_cpu} s, mpv ${mpv_cpu_m} s (all of it)"
-echo "    Melovia / Audacious GTK: $(ratio "$cpu" "$gtk_cpu")   (goal <= 1.0)"
-echo "  Xvfb CPU meanwhile: Melovia ${xvfb_m} s, Audacious GTK ${gtk_xvfb} s, Qt ${qt_xvfb} s"
-echo "    Melovia / Audacious GTK: $(ratio "$xvfb_m" "$gtk_xvfb")   (goal <= 1.0)"
-echo "  Peak memory: Melovia ${peak_m} kB, Audacious GTK ${gtk_peak} kB, Qt ${qt_peak} kB, mpv ${mpv_peak_m} kB"
-echo "    Melovia / Audacious Qt: $(ratio "$peak_m" "$qt_peak")   (goal <= 0.6)"
-echo "  Start to window mapped: Melovia ${shown_m} ms, Audacious GTK ${gtk_shown} ms, Qt ${qt_shown} ms"
-echo "    Melovia / Audacious Qt: $(ratio "$shown_m" "$qt_shown")   (goal <= 0.5)"
+echo "Medians of $runs runs, ${track_seconds} s MP3 under Xvfb, interleaved; ratios to Audacious GTK:"
+printf '| %-36s | %10s | %10s | %10s | %6s | %6s | %-8s |\n' figure Melovia "Aud. GTK" "Aud. Qt" "M/GTK" "Qt/GTK" goal
+row "peak memory while playing" 3 " kB" "<= 1.0"
+row "start to window mapped" 4 " ms" "<= 0.5"
+row "CPU while playing, per 30 s" 1 " s" "<= 0.7"
+row "CPU idle, per ${idle_seconds} s" 5 " s" "0.01 s"
+row "X server CPU while playing (whole)" 2 " s" ""
+row "shared libraries after start-up" 6 "" ""
+row "shared libraries after playing" 7 "" ""
+if [ -s "$work/mpv.txt" ]; then
+    echo "mpv (no window, null output), medians: CPU $(awk '{print $1}' "$work/mpv.txt" | median) s for the whole file, peak $(awk '{print $2}' "$work/mpv.txt" | median) kB"
+fi

@@ -39,8 +39,8 @@ void DrawTime(gui::Gui& gui, DisplayDrawn& drawn, std::int32_t elapsed) {
         gui.SetAccessibleName(ui::TimeDisplay, time);
         drawn.timeText = std::move(time);
         drawn.timeChanges = gui.PictureBuffer(ui::TimeImage).changes();
+        gui.SetControlPicture(ui::TimeDisplay, ui::TimeImage);
     }
-    gui.SetControlPicture(ui::TimeDisplay, ui::TimeImage);
 }
 
 // The slider changes only with the level, its track and its knob.
@@ -58,34 +58,46 @@ void DrawVolume(gui::Gui& gui, DisplayDrawn& drawn, std::int32_t level) {
         drawn.volumeChanges = slider.changes();
         drawn.trackChanges = track.changes();
         drawn.knobChanges = knob.changes();
+        gui.SetControlPicture(ui::VolumeSlider, ui::VolumeImage);
     }
-    gui.SetControlPicture(ui::VolumeSlider, ui::VolumeImage);
     gui.SetAccessibleValue(ui::VolumeSlider, level, 0, ui::TopVolumeLevel);
 }
 
-void DrawSpectrum(gui::Gui& gui, audio::AudioEngine& audio, audio::Handle stream) {
+// A bar's pixels follow from its height alone, and each control keeps a copy
+// of what it was handed: a bar whose height stayed is neither drawn nor handed
+// over again, so a still spectrum (nothing playing, or paused) costs nothing.
+void DrawSpectrum(gui::Gui& gui, DisplayDrawn& drawn, audio::AudioEngine& audio,
+                  audio::Handle stream) {
     std::array<float, audio::kFftBins + 1> bins{};  // fresh and zeroed every tick
     const std::int32_t result = audio.ChannelGetData(stream, bins.data(), audio::kDataFft2048);
-    gui::Picture& bar = gui.PictureBuffer(ui::BarImage);
     for (int i = 0; i < ui::SpectrumBarCount; ++i) {
-        const std::int32_t height = result == -1 ? 1 : BarHeight(bins[static_cast<std::size_t>(i)]);
-        bar.FillRectangle(0, 0, 1, kBarHeight, kBackground);
         // A height of 0 or less draws nothing; skipping it keeps 15 - height from overflowing.
+        const std::int32_t height =
+            std::max(result == -1 ? 1 : BarHeight(bins[static_cast<std::size_t>(i)]), 0);
+        std::int32_t& shown = drawn.barHeights[static_cast<std::size_t>(i)];
+        if (height == shown) continue;
+        gui::Picture& bar = gui.PictureBuffer(ui::BarImage);
+        bar.FillRectangle(0, 0, 1, kBarHeight, kBackground);
         if (height > 0) {
             bar.FillRectangle(0, kBarHeight - height, 1, height, kBarColour);
             bar.FillRectangle(0, kBarHeight - height, 1, height / 6, kCapColour);
         }
         gui.SetControlPicture(ui::SpectrumBars + i, ui::BarImage);  // the control keeps a copy
+        shown = height;
     }
 }
 
-void DrawSeek(gui::Gui& gui, std::int32_t elapsed, std::int32_t total) {
+// The seek bar's pixels follow from its filled width, unless someone drew on it.
+void DrawSeek(gui::Gui& gui, DisplayDrawn& drawn, std::int32_t elapsed, std::int32_t total) {
     gui::Picture& seek = gui.PictureBuffer(ui::SeekImage);
-    seek.FillRectangle(0, 0, ui::SeekBarWidth, ui::SeekBarHeight, kSeekBackground);
-    if (total > 0)
-        seek.FillRectangle(0, 0, SeekFillWidth(elapsed, total, ui::SeekBarWidth), ui::SeekBarHeight,
-                           kBarColour);
-    gui.SetControlPicture(ui::SeekBar, ui::SeekImage);
+    const std::int32_t fill = total > 0 ? std::max(SeekFillWidth(elapsed, total, ui::SeekBarWidth), 0) : 0;
+    if (fill != drawn.seekFill || seek.changes() != drawn.seekChanges) {
+        seek.FillRectangle(0, 0, ui::SeekBarWidth, ui::SeekBarHeight, kSeekBackground);
+        if (fill > 0) seek.FillRectangle(0, 0, fill, ui::SeekBarHeight, kBarColour);
+        gui.SetControlPicture(ui::SeekBar, ui::SeekImage);
+        drawn.seekFill = fill;
+        drawn.seekChanges = seek.changes();
+    }
     const std::int32_t seconds = std::max(total, 0);
     gui.SetAccessibleValue(ui::SeekBar, std::clamp(elapsed, 0, seconds), 0, seconds);
 }
@@ -117,7 +129,7 @@ void RefreshDisplay(AppState& app, Platform& platform) {
     DrawVolume(platform.gui, app.displayDrawn, app.volumeLevel);
     app.volumeGain = static_cast<float>(app.volumeLevel) * kGainPerLevel;
     audio.ChannelSetAttribute(stream, audio::kAttributeVolume, app.volumeGain);
-    DrawSpectrum(platform.gui, audio, stream);
-    DrawSeek(platform.gui, elapsed, total);
+    DrawSpectrum(platform.gui, app.displayDrawn, audio, stream);
+    DrawSeek(platform.gui, app.displayDrawn, elapsed, total);
     NamePlayPause(platform.gui, app.paused);
 }

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libxcb1-dev
     qt6-wayland qt6-gtk-platformtheme
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-    libmpg123-dev
+    libmpg123-dev libkissfft-dev
     libsdl2-dev libasound2-dev
     libfluidsynth-dev timgm6mb-soundfont
     libcurl4-openssl-dev curl

@@ -2,6 +2,7 @@
 // belongs to the GUI thread. Procedures read and write its fields directly.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/gui/Gui.h"
+#include "state/Controls.h"
 #include "state/TextArray.h"
 #include "state/WebAddresses.h"
 
@@ -31,6 +33,18 @@ struct DisplayDrawn {
     std::uint64_t timeChanges = 0;
     std::int32_t volumeLevel = -1;
     std::uint64_t volumeChanges = 0, trackChanges = 0, knobChanges = 0;
+    // The pictures handed to the bars and the seek bar, as what they show:
+    // a bar's height (0 for none), the seek bar's filled width. -1 before the
+    // first tick.
+    std::array<std::int32_t, ui::SpectrumBarCount> barHeights = NoBarsShown();
+    std::int32_t seekFill = -1;
+    std::uint64_t seekChanges = 0;
+
+    static constexpr std::array<std::int32_t, ui::SpectrumBarCount> NoBarsShown() {
+        std::array<std::int32_t, ui::SpectrumBarCount> heights{};
+        heights.fill(-1);
+        return heights;
+    }
 };
 
 struct AppState {

@@ -74,7 +74,7 @@ grep -q '^ Package: melovia$' <<< "$info" || fail "package name"
 grep -q "^ Version: $version\$" <<< "$info" || fail "version"
 depends=$(grep '^ Depends:' <<< "$info") || fail "no Depends"
 for library in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libcurl4 libpng16-16 libsdl2 \
-               libavcodec libavformat libfluidsynth libmpg123 qt6-wayland fonts-liberation; do
+               libavcodec libavformat libfluidsynth libmpg123 libkissfft qt6-wayland fonts-liberation; do
     grep -q "$library" <<< "$depends" || fail "Depends lacks $library: $depends"
 done
 

@@ -2,6 +2,9 @@
 // would look different; everything it shows stays as if drawn every tick.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "playback/DisplayRefresh.h"
 #include "state/Controls.h"
 #include "tests/support/DisplayPictures.h"
@@ -24,7 +27,72 @@ protected:
         RefreshDisplay(app, platform);
     }
     std::size_t TextsDrawn() { return gui.textsDrawn().size(); }
+    // Every change made to the pictures the display draws into.
+    std::uint64_t Drawing() {
+        std::uint64_t changes = gui.textsDrawn().size();
+        for (int picture : {ui::TimeImage, ui::VolumeImage, ui::BarImage, ui::SeekImage})
+            changes += gui.PictureBuffer(picture).changes();
+        return changes;
+    }
+    std::string BarShown(int bar) {
+        std::string column;
+        for (int y = 0; y < 15; ++y) {
+            const gui::Rgba p = gui.control(ui::SpectrumBars + bar).shown.At(0, y);
+            column += p.r == 16 ? '.' : p.r == 137 ? '#' : p.r == 240 ? '^' : '?';
+        }
+        return column;
+    }
 };
+
+// Nothing playing, or paused: the same values every tick, so after the first
+// one nothing is drawn and no picture handed over.
+TEST_F(DisplayRedraw, StillTicksDrawAndHandNothing) {
+    audio.stream(app.stream).spectrum.assign(audio::kFftBins, 0.05f);
+    TickAt(12.3);
+    for (const audio::Handle stream : {app.stream, audio::Handle{0}}) {
+        app.stream = stream;
+        RefreshDisplay(app, platform);  // a new stream (or none) may look different once
+        const std::uint64_t drawing = Drawing();
+        const int handed = gui.picturesHanded();
+        for (int tick = 0; tick < 20; ++tick) RefreshDisplay(app, platform);
+        EXPECT_EQ(Drawing(), drawing) << stream;
+        EXPECT_EQ(gui.picturesHanded(), handed) << stream;
+    }
+    for (int i = 0; i < ui::SpectrumBarCount; ++i) EXPECT_EQ(BarShown(i), "..............#") << i;
+}
+
+TEST_F(DisplayRedraw, OnlyWhatChangedIsHandedOver) {
+    std::vector<float>& spectrum = audio.stream(app.stream).spectrum;
+    spectrum.assign(audio::kFftBins, 0.0f);
+    TickAt(10.0);
+    const int afterFirst = gui.picturesHanded();
+    EXPECT_EQ(afterFirst, ui::SpectrumBarCount + 3);  // bars, time, volume, seek bar
+
+    // One bar rises, one falls to nothing, the rest stay; the time and the
+    // seek bar's fill (3 of 340 pixels per second of 100) stay too.
+    spectrum[3] = 0.01f;
+    TickAt(10.2);
+    EXPECT_EQ(gui.picturesHanded(), afterFirst + 1);
+    EXPECT_EQ(BarShown(3), "...........####");
+    spectrum[3] = 0.0f;
+    spectrum[40] = 0.01f;
+    TickAt(10.3);
+    EXPECT_EQ(gui.picturesHanded(), afterFirst + 3);
+    EXPECT_EQ(BarShown(3), "...............");
+    EXPECT_EQ(BarShown(40), "...........####");
+
+    // A new second moves the time and the seek bar.
+    TickAt(11.0);
+    EXPECT_EQ(gui.picturesHanded(), afterFirst + 5);
+    EXPECT_EQ(gui.control(ui::SeekBar).shown.At(36, 1).r, 137);
+    EXPECT_EQ(gui.control(ui::SeekBar).shown.At(37, 1).r, 25);
+
+    // Drawn over by someone else: the seek bar is drawn and handed again.
+    gui.PictureBuffer(ui::SeekImage).FillRectangle(0, 0, 340, 2, {200, 0, 0});
+    TickAt(11.1);
+    EXPECT_EQ(gui.picturesHanded(), afterFirst + 6);
+    EXPECT_EQ(gui.control(ui::SeekBar).shown.At(300, 1).r, 25);
+}
 
 TEST_F(DisplayRedraw, TimeTextDrawnOnlyWhenItChanges) {
     TickAt(1.0);

@@ -185,6 +185,7 @@ void ScriptedGui::DrawText(int picture, int font, int x, int y, const std::strin
 }
 
 void ScriptedGui::SetControlPicture(int control, int picture) {
+    ++picturesHanded_;
     Control& c = controls_[control];
     c.pictureNumber = picture;
     c.shown = pictures_[picture];

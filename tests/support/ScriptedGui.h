@@ -84,6 +84,7 @@ public:
     bool hasControl(int number) const { return controls_.count(number) != 0; }
     gui::Picture& picture(int number) { return pictures_[number]; }
     const std::vector<TextDrawn>& textsDrawn() const { return textsDrawn_; }
+    int picturesHanded() const { return picturesHanded_; }  // SetControlPicture calls
     int handPointerCount() const { return handPointerCount_; }
     int leftButtonQueries() const { return leftButtonQueries_; }
     int timerPeriod() const { return timerPeriod_; }
@@ -148,6 +149,7 @@ private:
     std::map<int, Control> controls_;
     std::map<int, gui::Picture> pictures_;
     std::vector<TextDrawn> textsDrawn_;
+    int picturesHanded_ = 0;
     std::vector<std::string> log_;
     std::deque<gui::Event> events_;
     std::function<void()> timer_;

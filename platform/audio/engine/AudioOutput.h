@@ -14,8 +14,9 @@ namespace audio {
 inline constexpr int kOutputChannels = 2;
 
 // Fills frames frames at out; firstFrame numbers the block's first frame on the
-// output's timeline (frames handed out before it since Start).
-using RenderBlock = std::function<void(std::int16_t* out, int frames, std::int64_t firstFrame)>;
+// output's timeline (frames handed out before it since Start). Returns whether
+// anything still plays: after false the output may stop pulling until Wake.
+using RenderBlock = std::function<bool(std::int16_t* out, int frames, std::int64_t firstFrame)>;
 
 class AudioOutput {
 public:
@@ -26,6 +27,9 @@ public:
     virtual bool Start(RenderBlock render) = 0;
     // Returns once render is no longer running and will not be called again.
     virtual void Stop() = 0;
+    // Something plays again: an output resting since render returned false
+    // pulls again. Any thread.
+    virtual void Wake() {}
     // The frame on the output timeline the listener hears now: frames handed
     // out minus what still waits in the device.
     virtual std::int64_t FramesHeard() const = 0;

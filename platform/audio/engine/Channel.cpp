@@ -184,16 +184,17 @@ bool Channel::DecodedAhead(std::int64_t frames) {
     return queuedFrames_ >= frames || endOfInput_;
 }
 
-void Channel::MixInto(float* mix, int frames, std::int64_t firstFrame) {
+bool Channel::MixInto(float* mix, int frames, std::int64_t firstFrame) {
     std::lock_guard lock(mutex_);
-    if (run_ != Run::Playing) return;
+    if (run_ != Run::Playing) return false;
+    const bool more = !endOfInput_ || pendingSeek_ >= 0 || rebase_;
     if (network_) {
         if (queuedFrames_ == 0 && !endOfInput_) starving_ = true;
         if (starving_ && (queuedFrames_ >= prebuffer_ || endOfInput_)) starving_ = false;
-        if (starving_) return;
+        if (starving_) return true;
     }
     const int take = static_cast<int>(std::min<std::int64_t>(frames, queuedFrames_));
-    if (take == 0) return;
+    if (take == 0) return more;
 
     const double ratio = static_cast<double>(format_.sampleRate) / outputRate_;
     const double sourceFrame =
@@ -221,6 +222,7 @@ void Channel::MixInto(float* mix, int frames, std::int64_t firstFrame) {
     history_.AddBlock(firstFrame, take, sourceFrame, mono_.data());
     if (network_ && queuedFrames_ == 0 && !endOfInput_) starving_ = true;
     if (queuedFrames_ < refillBelow_) wake_.notify_all();
+    return more || queuedFrames_ > 0;
 }
 
 }  // namespace audio

@@ -50,7 +50,8 @@ public:
     bool DecodedAhead(std::int64_t frames);
 
     // Output thread: adds this channel's next frames to mix (interleaved stereo).
-    void MixInto(float* mix, int frames, std::int64_t firstFrame);
+    // Returns whether it has more to play: false when paused, stopped or ended.
+    bool MixInto(float* mix, int frames, std::int64_t firstFrame);
 
 private:
     enum class Run { Stopped, Playing, Paused };

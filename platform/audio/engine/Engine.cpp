@@ -68,11 +68,12 @@ Engine::~Engine() {
 
 std::unique_ptr<AudioOutput> Engine::OpenOutput(int device, int rate) {
     if (options_.openOutput) return options_.openOutput(device, rate);
-    if (options_.forceSilent || device == 0) return std::make_unique<SilentOutput>(rate);
+    if (options_.forceSilent || device == 0)
+        return std::make_unique<SilentOutput>(rate, options_.silentBlockFrames);
     std::string error;
     if (auto sdl = SdlOutput::Open(rate, error)) return sdl;
     LogFailure("no sound device, playing silently", error);
-    return std::make_unique<SilentOutput>(rate);
+    return std::make_unique<SilentOutput>(rate, options_.silentBlockFrames);
 }
 
 bool Engine::Init(int device, int frequency) {
@@ -82,7 +83,7 @@ bool Engine::Init(int device, int frequency) {
     if (!output_) return false;
     rate_ = output_->Rate();
     if (!output_->Start([this](std::int16_t* out, int frames, std::int64_t first) {
-            Render(out, frames, first);
+            return Render(out, frames, first);
         })) {
         output_.reset();
         return false;
@@ -148,8 +149,11 @@ Engine::Pending* Engine::PendingOf(Handle stream) {
     if (opened.volume >= 0.0f) channel->SetVolume(opened.volume);
     if (opened.playing) channel->Play(false, Heard());
     if (opened.paused) channel->Pause(Heard());
-    std::lock_guard lock(channelsMutex_);
-    channels_.emplace(stream, std::move(channel));
+    {
+        std::lock_guard lock(channelsMutex_);
+        channels_.emplace(stream, std::move(channel));
+    }
+    if (opened.playing && !opened.paused) output_->Wake();
     return nullptr;
 }
 
@@ -195,7 +199,9 @@ bool Engine::ChannelPlay(Handle stream, bool restart) {
         return true;
     }
     const std::int64_t heard = Heard();
-    return WithChannel(stream, false, [&](Channel& c) { return c.Play(restart, heard); });
+    const bool played = WithChannel(stream, false, [&](Channel& c) { return c.Play(restart, heard); });
+    if (played) output_->Wake();
+    return played;
 }
 
 bool Engine::ChannelPause(Handle stream) {
@@ -217,7 +223,9 @@ int Engine::ChannelIsActive(Handle stream) {
 
 bool Engine::ChannelSetPosition(Handle stream, std::int64_t bytes) {
     if (PendingOf(stream) != nullptr) return false;  // no places known yet
-    return WithChannel(stream, false, [&](Channel& c) { return c.SetPosition(bytes); });
+    const bool moved = WithChannel(stream, false, [&](Channel& c) { return c.SetPosition(bytes); });
+    if (moved) output_->Wake();  // a stream that had played out plays again
+    return moved;
 }
 
 std::int64_t Engine::ChannelGetPosition(Handle stream) {
@@ -278,14 +286,17 @@ bool Engine::StreamDecodedAhead(Handle stream, std::int64_t frames) {
     return WithChannel(stream, true, [&](Channel& c) { return c.DecodedAhead(frames); });
 }
 
-void Engine::Render(std::int16_t* out, int frames, std::int64_t firstFrame) {
+bool Engine::Render(std::int16_t* out, int frames, std::int64_t firstFrame) {
     mix_.assign(static_cast<std::size_t>(frames) * kOutputChannels, 0.0f);
+    bool playing = false;
     {
         std::lock_guard lock(channelsMutex_);
-        for (auto& [handle, channel] : channels_) channel->MixInto(mix_.data(), frames, firstFrame);
+        for (auto& [handle, channel] : channels_)
+            playing = channel->MixInto(mix_.data(), frames, firstFrame) || playing;
     }
     for (std::size_t i = 0; i < mix_.size(); ++i)
         out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(mix_[i], -32768.0f, 32767.0f)));
+    return playing;
 }
 
 }  // namespace audio

@@ -39,6 +39,7 @@ struct EngineOptions {
     std::vector<std::filesystem::path> soundFontFolders{"/usr/share/sounds/sf2",
                                                         "/usr/share/soundfonts"};
     bool forceSilent = false;  // every Init opens the silent output
+    int silentBlockFrames = 1024;  // what the silent output takes at a time
     OutputFactory openOutput;  // when empty: SDL, falling back to the silent output
 };
 
@@ -92,7 +93,7 @@ private:
     template <typename Result, typename Call>
     Result WithChannel(Handle stream, Result fallback, Call call);
     std::int64_t Heard() const;
-    void Render(std::int16_t* out, int frames, std::int64_t firstFrame);
+    bool Render(std::int16_t* out, int frames, std::int64_t firstFrame);
 
     EngineOptions options_;
     int rate_ = 0;

@@ -31,6 +31,14 @@ void SilentOutput::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
+void SilentOutput::Wake() {
+    {
+        std::lock_guard lock(stopMutex_);
+        woken_ = true;
+    }
+    stopWake_.notify_all();
+}
+
 std::int64_t SilentOutput::FramesHeard() const {
     return clock_.FrameNow(blockFrames_).value_or(0);
 }
@@ -43,7 +51,7 @@ void SilentOutput::Run(RenderBlock render) {
     std::int64_t nextFrame = 0;
     auto due = Clock::now();
     for (;;) {
-        render(block.data(), blockFrames_, nextFrame);
+        const bool playing = render(block.data(), blockFrames_, nextFrame);
         clock_.BlockStarted(nextFrame);
         nextFrame += blockFrames_;
         due += blockDuration;
@@ -51,6 +59,13 @@ void SilentOutput::Run(RenderBlock render) {
         if (Clock::now() - due > 4 * blockDuration) due = Clock::now();
         std::unique_lock lock(stopMutex_);
         if (stopWake_.wait_until(lock, due, [this] { return stopping_; })) return;
+        if (!playing) {
+            // The block just played out; the clock stays at its end meanwhile.
+            stopWake_.wait(lock, [this] { return stopping_ || woken_; });
+            if (stopping_) return;
+            due = Clock::now();
+        }
+        woken_ = false;
     }
 }
 

@@ -1,8 +1,10 @@
 // An output without a device: a thread takes one block every block duration
-// by the steady clock and drops it, so playback keeps real-time pace.
+// by the steady clock and drops it, so playback keeps real-time pace. When
+// nothing plays the thread sleeps until Wake or Stop.
 //
 // Threads: Start and Stop come from the GUI thread; the render function runs
-// on this output's thread; FramesHeard from any thread (through clock_).
+// on this output's thread; FramesHeard and Wake from any thread (through
+// clock_, and stopMutex_).
 #pragma once
 
 #include <chrono>
@@ -23,6 +25,7 @@ public:
     int Rate() const override { return rate_; }
     bool Start(RenderBlock render) override;
     void Stop() override;
+    void Wake() override;
     std::int64_t FramesHeard() const override;
 
 private:
@@ -34,6 +37,7 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopWake_;
     bool stopping_ = false;  // guarded by stopMutex_
+    bool woken_ = false;     // guarded by stopMutex_: Wake came since the last block
     BlockClock clock_;       // the block being "played"
 };
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QtGlobal>
 
 #include "platform/gui/png/PngDecoder.h"
 #include "platform/gui/qt/MouseMoveFilter.h"
@@ -32,10 +33,19 @@ QIcon ApplicationIcon(const std::vector<std::vector<unsigned char>>& pngs) {
     return icon;
 }
 
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
+    // Through X shared memory every repaint first waits for the server to
+    // finish with the last one: a round trip per display refresh. Our
+    // repaints are a few kilobytes, cheaper sent down the socket. A user's
+    // own setting stands.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 }  // namespace
 
 QtGui::QtGui(int& argc, char** argv, const std::vector<std::vector<unsigned char>>& iconPngs)
-    : application_(std::make_unique<QApplication>(argc, argv)) {
+    : application_(StartApplication(argc, argv)) {
     QApplication::setApplicationName(QStringLiteral("Melovia"));
     QGuiApplication::setDesktopFileName(QStringLiteral("melovia"));
     QApplication::setWindowIcon(ApplicationIcon(iconPngs));

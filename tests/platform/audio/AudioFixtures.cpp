@@ -235,13 +235,14 @@ TempFolder::~TempFolder() {
 bool RecordingOutput::Start(RenderBlock render) {
     return silent_.Start(
         [this, render = std::move(render)](std::int16_t* out, int frames, std::int64_t first) {
-            render(out, frames, first);
+            const bool playing = render(out, frames, first);
             const bool sound = std::any_of(out, out + frames * kOutputChannels,
                                            [](std::int16_t sample) { return sample != 0; });
             if (sound && firstSoundNs_.load() == 0)
                 firstSoundNs_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                         std::chrono::steady_clock::now().time_since_epoch())
                                         .count());
+            return playing;
         });
 }
 

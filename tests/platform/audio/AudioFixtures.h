@@ -62,6 +62,7 @@ public:
     int Rate() const override { return silent_.Rate(); }
     bool Start(RenderBlock render) override;
     void Stop() override { silent_.Stop(); }
+    void Wake() override { silent_.Wake(); }
     std::int64_t FramesHeard() const override { return silent_.FramesHeard(); }
 
     // Nanoseconds of the steady clock when the first nonzero sample was handed; 0 before.

@@ -54,6 +54,49 @@ std::vector<float> MixBlock(Channel& channel, std::int64_t first, int frames = 1
     return mix;
 }
 
+// A file of frames frames of one value.
+class ShortDecoder final : public Decoder {
+public:
+    explicit ShortDecoder(std::int64_t frames) : frames_(frames) {}
+    SourceFormat Format() const override { return {44100, 2}; }
+    bool IsNetworkStream() const override { return false; }
+    std::int64_t LengthFrames() const override { return frames_; }
+    DecodeResult Read(PcmChunk& chunk) override {
+        if (done_) return DecodeResult::End;
+        done_ = true;
+        chunk.sourceFrame = 0;
+        chunk.samples.assign(static_cast<std::size_t>(2 * frames_), 1000);
+        return DecodeResult::Data;
+    }
+    bool Seek(std::int64_t) override {
+        done_ = false;
+        return true;
+    }
+    void Interrupt() override {}
+
+private:
+    const std::int64_t frames_;
+    bool done_ = false;
+};
+
+// What lets the output sleep: a channel tells whether it has more to play.
+TEST(ChannelTest, MixingTellsWhetherMoreIsToCome) {
+    Channel channel(std::make_unique<ShortDecoder>(1500), 44100);
+    std::vector<float> mix(2 * 1024, 0.0f);
+    EXPECT_FALSE(channel.MixInto(mix.data(), 1024, 0)) << "stopped";
+    channel.Play(false, 0);
+    ASSERT_TRUE(WaitFor([&] { return channel.QueuedFrames() == 1500; }, 1s));
+    channel.Pause(0);
+    EXPECT_FALSE(channel.MixInto(mix.data(), 1024, 0)) << "paused";
+    channel.Play(false, 0);
+    EXPECT_TRUE(channel.MixInto(mix.data(), 1024, 0)) << "476 frames left";
+    channel.MixInto(mix.data(), 1024, 1024);  // the last of it, whether or not the end is known yet
+    ASSERT_TRUE(WaitFor([&] { return channel.Activity(1 << 20) == 0; }, 1s));
+    EXPECT_FALSE(channel.MixInto(mix.data(), 1024, 2048)) << "played out";
+    ASSERT_TRUE(channel.SetPosition(0));
+    EXPECT_TRUE(channel.MixInto(mix.data(), 1024, 3072)) << "sought back: more to come";
+}
+
 TEST(ChannelTest, VolumeGlidesAcrossTheNextBlock) {
     Channel channel(std::make_unique<SteadyDecoder>(), 44100);
     channel.Play(false, 0);

@@ -54,7 +54,8 @@ TEST(ModuleAudioEngine, EachLibraryLoadsWithTheFirstStreamThatNeedsIt) {
         EXPECT_TRUE(engine.StreamFree(stream));
     }
     EXPECT_TRUE(Mapped("libmelovia-audio.so"));
-    EXPECT_FALSE(Mapped("libavcodec")) << "after a WAV and an MP3";
+    for (const char* ffmpeg : {"/libav", "/libsw"})
+        EXPECT_FALSE(Mapped(ffmpeg)) << ffmpeg << "* after a WAV and an MP3";
 
     const audio::Handle flac = engine.StreamCreateFile(text::Cp1251FromPath(scratch.path() / "tone.flac"));
     ASSERT_NE(flac, 0u);

@@ -44,6 +44,12 @@ TEST(SpectrumTest, ScalesWithAmplitudeAndStaysWithinOne) {
     EXPECT_LE(*std::max_element(bins.begin(), bins.end()), 1.0f);
     EXPECT_GE(*std::min_element(bins.begin(), bins.end()), 0.0f);
 
+    // A full-scale constant is the bound itself.
+    const std::vector<float> constant(Spectrum::kPoints, -1.0f);
+    spectrum.Compute(constant.data(), bins.data());
+    EXPECT_NEAR(1.0f, bins[0], 1e-5);
+    EXPECT_LE(*std::max_element(bins.begin(), bins.end()), 1.0f);
+
     const std::vector<float> silence(Spectrum::kPoints, 0.0f);
     spectrum.Compute(silence.data(), bins.data());
     EXPECT_EQ(0.0f, *std::max_element(bins.begin(), bins.end()));
