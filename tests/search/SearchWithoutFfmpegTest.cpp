@@ -64,6 +64,7 @@ TEST(SearchWithoutFfmpeg, PlayingASearchResultMapsNoFfmpegDecoder) {
     EXPECT_TRUE(Mapped("libmelovia-audio.so"));
     EXPECT_FALSE(Mapped("libavcodec"));
     EXPECT_FALSE(Mapped("libavformat"));
+    EXPECT_FALSE(Mapped("libavutil"));
     engine.StreamFree(app.stream);
 }
 
