@@ -32,9 +32,7 @@ bool Mapped(const std::string& library) {
     return false;
 }
 
-// Switched on once MP3 streams decode through libmpg123 over curl's byte
-// source: until then a URL is opened and decoded by FFmpeg.
-TEST(SearchWithoutFfmpeg, DISABLED_PlayingASearchResultMapsNoFfmpegDecoder) {
+TEST(SearchWithoutFfmpeg, PlayingASearchResultMapsNoFfmpegDecoder) {
     DemoServiceProcess service;
     ASSERT_TRUE(service.running());
     const ScratchFolder scratch("search-modules");
@@ -66,6 +64,7 @@ TEST(SearchWithoutFfmpeg, DISABLED_PlayingASearchResultMapsNoFfmpegDecoder) {
     EXPECT_TRUE(Mapped("libmelovia-audio.so"));
     EXPECT_FALSE(Mapped("libavcodec"));
     EXPECT_FALSE(Mapped("libavformat"));
+    EXPECT_FALSE(Mapped("libavutil"));
     engine.StreamFree(app.stream);
 }
 

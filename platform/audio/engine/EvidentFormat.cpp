@@ -1,5 +1,6 @@
 #include "platform/audio/engine/EvidentFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -25,19 +26,27 @@ bool IsMpegAudioFrame(const unsigned char* h) {
            bitrate != 15 && rate != 3;
 }
 
+// Where the ID3v2 tag that head (10 bytes or more) starts with ends; 0 for
+// none or a size that is not four 7-bit bytes.
+std::uint64_t Id3TagEnd(const unsigned char* head) {
+    if (std::memcmp(head, "ID3", 3) != 0) return 0;
+    const unsigned char* size = head + 6;
+    if ((size[0] | size[1] | size[2] | size[3]) & 0x80) return 0;
+    // A footer adds ten more.
+    return 10 +
+           (std::uint64_t{size[0]} << 21 | std::uint64_t{size[1]} << 14 |
+            std::uint64_t{size[2]} << 7 | std::uint64_t{size[3]}) +
+           ((head[5] & 0x10) != 0 ? 10 : 0);
+}
+
 EvidentKind Evident(const ReadAt& read) {
     std::array<unsigned char, 12> head{};
     if (!read(0, head.data(), head.size())) return EvidentKind::Other;
     if (std::memcmp(head.data(), "RIFF", 4) == 0 && std::memcmp(head.data() + 8, "WAVE", 4) == 0)
         return EvidentKind::Wav;
     if (std::memcmp(head.data(), "ID3", 3) == 0) {
-        // The tag's size is four 7-bit bytes; a footer adds ten more.
-        const unsigned char* size = head.data() + 6;
-        if ((size[0] | size[1] | size[2] | size[3]) & 0x80) return EvidentKind::Other;
-        const std::uint64_t end = 10 + (std::uint64_t{size[0]} << 21 | std::uint64_t{size[1]} << 14 |
-                                        std::uint64_t{size[2]} << 7 | std::uint64_t{size[3]}) +
-                                  ((head[5] & 0x10) != 0 ? 10 : 0);
-        if (!read(end, head.data(), 4)) return EvidentKind::Other;
+        const std::uint64_t end = Id3TagEnd(head.data());
+        if (end == 0 || !read(end, head.data(), 4)) return EvidentKind::Other;
     }
     return IsMpegAudioFrame(head.data()) ? EvidentKind::Mp3 : EvidentKind::Other;
 }
@@ -59,6 +68,12 @@ EvidentKind EvidentFormatOf(std::string_view head) {
         std::memcpy(into, head.data() + offset, count);
         return true;
     });
+}
+
+std::size_t EvidentHeadBytes(std::string_view head, std::size_t minimum) {
+    if (head.size() < 10) return minimum;
+    const std::uint64_t end = Id3TagEnd(reinterpret_cast<const unsigned char*>(head.data()));
+    return std::max<std::uint64_t>(minimum, end + 4);
 }
 
 bool IsPlainlyMp3Stream(std::string_view contentType, std::string_view head) {

@@ -3,6 +3,7 @@
 // FFmpeg's probe, which asks every demuxer it has.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -18,6 +19,11 @@ EvidentKind EvidentFormat(const std::filesystem::path& path);
 // The same from the first bytes of a stream: a tag running past them leaves
 // it Other.
 EvidentKind EvidentFormatOf(std::string_view head);
+
+// How many first bytes EvidentFormatOf needs to judge a head that starts as
+// this one does: past an ID3v2 tag (cover art makes some large) to the frame
+// header after it; at least minimum.
+std::size_t EvidentHeadBytes(std::string_view head, std::size_t minimum);
 
 // Whether a network stream is plainly MP3: its first bytes say so, and its
 // content type names no other kind of audio.

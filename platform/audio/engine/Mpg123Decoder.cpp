@@ -50,14 +50,17 @@ std::unique_ptr<Decoder> OpenMp3File(const std::filesystem::path& path, int outp
         return nullptr;
     }
     FileByteSource* raw = file.get();
-    return OpenMp3Stream(std::move(file), false, outputRate, [raw] { raw->Interrupt(); }, error);
+    auto decoder = std::make_unique<Mpg123Decoder>(std::move(file), nullptr, outputRate,
+                                                   [raw] { raw->Interrupt(); });
+    if (!decoder->Open(error)) return nullptr;
+    return decoder;
 }
 
-std::unique_ptr<Decoder> OpenMp3Stream(std::unique_ptr<ByteSource> source, bool network,
-                                       int outputRate, std::function<void()> interrupt,
+std::unique_ptr<Decoder> OpenMp3Stream(std::unique_ptr<ByteSource> source,
+                                       std::shared_ptr<NetworkGuard> guard, int outputRate,
                                        std::string& error) {
-    auto decoder = std::make_unique<Mpg123Decoder>(std::move(source), network, outputRate,
-                                                   std::move(interrupt));
+    auto decoder =
+        std::make_unique<Mpg123Decoder>(std::move(source), std::move(guard), outputRate, nullptr);
     if (!decoder->Open(error)) return nullptr;
     return decoder;
 }
@@ -66,11 +69,13 @@ void Mpg123Decoder::Deleter::operator()(mpg123_handle_struct* handle) const {
     mpg123_delete(handle);  // closes it too
 }
 
-Mpg123Decoder::Mpg123Decoder(std::unique_ptr<ByteSource> source, bool network, int outputRate,
+Mpg123Decoder::Mpg123Decoder(std::unique_ptr<ByteSource> source,
+                             std::shared_ptr<NetworkGuard> guard, int outputRate,
                              std::function<void()> interrupt)
-    : source_(std::move(source)),
-      network_(network),
-      live_(network && source_->Size() < 0),
+    : guard_(std::move(guard)),
+      source_(std::move(source)),
+      network_(guard_ != nullptr),
+      live_(network_ && source_->Size() < 0),
       outputRate_(outputRate),
       interrupt_(std::move(interrupt)) {}
 
@@ -100,9 +105,16 @@ bool Mpg123Decoder::Open(std::string& error) {
     }
     mpg123_handle* h = handle_.get();
     long flags = MPG123_QUIET | MPG123_GAPLESS;
-    // Over the network a jump past what was read guesses the byte offset (from
-    // the Xing table or the bit rate) instead of reading every frame up to it.
-    if (network_) flags |= MPG123_FUZZY | MPG123_SEEKBUFFER | MPG123_NO_PEEK_END;
+    // Over the network a jump back lands by mpg123's index of the frames read
+    // (the source's recent bytes or a range request); a jump ahead reads the
+    // frames up to it, as the FFmpeg path does, so a server whose ranges fail
+    // is not asked for one, and a newer seek can end that reading.
+    if (network_) flags |= MPG123_NO_PEEK_END;
+    // Not peeking at the end, mpg123 takes a stream as one it cannot seek; one
+    // of known size can (by range requests or the source's recent bytes). Its
+    // peek-ahead buffer is for a live one alone: over a seekable stream that
+    // buffer's relative seeks start from its own place, not the source's.
+    flags |= live_ ? MPG123_SEEKBUFFER : (network_ ? MPG123_FORCE_SEEKABLE : 0);
     mpg123_param(h, MPG123_ADD_FLAGS, flags, 0.0);
     // A layer III frame may take its bits from the frames before it, a low
     // variable rate from several: decode that far back, so the first samples
@@ -196,7 +208,11 @@ DecodeResult Mpg123Decoder::Read(PcmChunk& chunk) {
 
 bool Mpg123Decoder::Seek(std::int64_t sourceFrame) {
     if (live_ || sourceFrame < 0) return false;
+    // Over the network the source's reads and requests give up once a newer
+    // seek is asked for.
+    if (guard_) guard_->BeginSeek();
     const off_t landed = mpg123_seek(handle_.get(), static_cast<off_t>(sourceFrame), SEEK_SET);
+    if (guard_) guard_->EndSeek();
     if (landed < 0) return false;
     converter_.Reset();
     nextFrame_ = landed;
@@ -205,7 +221,12 @@ bool Mpg123Decoder::Seek(std::int64_t sourceFrame) {
 
 void Mpg123Decoder::Interrupt() {
     interrupted_.store(true);
+    if (guard_) guard_->Interrupt();
     if (interrupt_) interrupt_();
+}
+
+void Mpg123Decoder::CancelSeek() {
+    if (guard_) guard_->CancelSeek();
 }
 
 }  // namespace audio

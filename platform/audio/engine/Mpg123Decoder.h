@@ -4,6 +4,8 @@
 //
 // Threads: as for every Decoder. mpg123 reads through callbacks on whichever
 // thread calls Read or Seek; Interrupt (any thread) makes those callbacks fail.
+// A network stream's NetworkGuard is the one piece other threads touch
+// (Interrupt, CancelSeek), as the source it shares with polls it.
 #pragma once
 
 #include <atomic>
@@ -17,6 +19,7 @@
 
 #include "platform/audio/engine/ByteSource.h"
 #include "platform/audio/engine/Decoder.h"
+#include "platform/audio/engine/NetworkGuard.h"
 #include "platform/audio/engine/StereoConverter.h"
 
 struct mpg123_handle_struct;
@@ -29,17 +32,19 @@ class FileByteSource;
 std::unique_ptr<Decoder> OpenMp3File(const std::filesystem::path& path, int outputRate,
                                      std::string& error);
 
-// An MP3 stream over a source already open at its first byte. A network
-// source of unknown size (-1) is taken as live: it is never sought and has no
-// length. interrupt, when given, is called by Interrupt to end a blocking read.
-std::unique_ptr<Decoder> OpenMp3Stream(std::unique_ptr<ByteSource> source, bool network,
-                                       int outputRate, std::function<void()> interrupt,
+// An MP3 stream from the network over a source already open at its first
+// byte, which polls guard (interrupts, cancelled seeks). A source of unknown
+// size (-1) is taken as live: it is never sought and has no length.
+std::unique_ptr<Decoder> OpenMp3Stream(std::unique_ptr<ByteSource> source,
+                                       std::shared_ptr<NetworkGuard> guard, int outputRate,
                                        std::string& error);
 
 class Mpg123Decoder final : public Decoder {
 public:
-    Mpg123Decoder(std::unique_ptr<ByteSource> source, bool network, int outputRate,
-                  std::function<void()> interrupt);
+    // A file when guard is null; interrupt, when given, is called by Interrupt
+    // to end a blocking read.
+    Mpg123Decoder(std::unique_ptr<ByteSource> source, std::shared_ptr<NetworkGuard> guard,
+                  int outputRate, std::function<void()> interrupt);
     ~Mpg123Decoder() override;
     bool Open(std::string& error);
 
@@ -49,6 +54,7 @@ public:
     DecodeResult Read(PcmChunk& chunk) override;
     bool Seek(std::int64_t sourceFrame) override;
     void Interrupt() override;
+    void CancelSeek() override;
     std::string StreamTitle() const override { return source_->StreamTitle(); }
 
 private:
@@ -59,6 +65,8 @@ private:
     struct Deleter {
         void operator()(mpg123_handle_struct* handle) const;
     };
+    // Before the source, which polls it until it goes.
+    const std::shared_ptr<NetworkGuard> guard_;  // null for a file
     const std::unique_ptr<ByteSource> source_;
     std::unique_ptr<mpg123_handle_struct, Deleter> handle_;
     const bool network_;

@@ -220,9 +220,9 @@ TEST(DecoderParityTest, Mp3StreamsOverAByteSource) {
         SCOPED_TRACE(live ? "live" : "of known size");
         auto source = std::make_unique<MemorySource>(mp3, live);
         MemorySource& bytes = *source;
-        bool interrupted = false;
+        auto guard = std::make_shared<NetworkGuard>();
         std::string error;
-        auto decoder = OpenMp3Stream(std::move(source), true, kRate, [&] { interrupted = true; }, error);
+        auto decoder = OpenMp3Stream(std::move(source), guard, kRate, error);
         ASSERT_TRUE(decoder) << error;
         EXPECT_TRUE(decoder->IsNetworkStream());
         EXPECT_EQ(live ? -1 : 88200, decoder->LengthFrames());
@@ -233,7 +233,7 @@ TEST(DecoderParityTest, Mp3StreamsOverAByteSource) {
             EXPECT_EQ(0, bytes.seeks) << "a live stream is only read";
         }
         decoder->Interrupt();
-        EXPECT_TRUE(interrupted) << "the source's own interrupt is pulled";
+        EXPECT_TRUE(guard->Interrupted()) << "the source's own interrupt is pulled";
         PcmChunk chunk;
         EXPECT_EQ(DecodeResult::Failed, decoder->Read(chunk));
     }

@@ -79,5 +79,15 @@ TEST(EvidentFormatTest, AStreamIsPlainlyMp3WhenItsBytesAndTypeAgree) {
         EXPECT_EQ(IsPlainlyMp3Stream(c.type, c.head), c.mp3) << c.type << " / " << c.head.substr(0, 4);
 }
 
+TEST(EvidentFormatTest, AHeadIsReadPastATagToTheFrameAfterIt) {
+    const std::string frame = Bytes({0xFF, 0xFB, 0x90, 0x64});
+    const std::string tagged = Id3Tag(9000) + frame;
+    EXPECT_EQ(tagged.size(), EvidentHeadBytes(tagged.substr(0, 4096), 4096));
+    EXPECT_EQ(EvidentKind::Mp3, EvidentFormatOf(tagged.substr(0, EvidentHeadBytes(tagged, 0))));
+    EXPECT_EQ(4096u, EvidentHeadBytes(frame, 4096));
+    EXPECT_EQ(4096u, EvidentHeadBytes(Id3Tag(300) + frame, 4096));
+    EXPECT_EQ(4096u, EvidentHeadBytes("ID3", 4096));
+}
+
 }  // namespace
 }  // namespace audio::testing
