@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/audio/module/ModuleAudioEngine.h"
@@ -14,6 +13,7 @@
 #include "search/Search.h"
 #include "state/Controls.h"
 #include "tests/support/DemoServiceAddresses.h"
+#include "tests/support/MappedLibraries.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedGetToFile.h"
@@ -24,13 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Mapped(const std::string& library) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(library) != std::string::npos) return true;
-    return false;
-}
 
 TEST(SearchWithoutFfmpeg, PlayingASearchResultMapsNoFfmpegDecoder) {
     DemoServiceProcess service;

@@ -7,24 +7,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/audio/module/ModuleAudioEngine.h"
 #include "platform/text/Cp1251.h"
+#include "tests/support/MappedLibraries.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Mapped(const std::string& library) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(library) != std::string::npos) return true;
-    return false;
-}
 
 // The samples are made by a process of their own, which has FFmpeg in it.
 bool MakeSamples(const fs::path& folder) {

@@ -7,25 +7,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <stop_token>
 #include <string>
 
 #include "platform/text/Cp1251.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/LoopbackServers.h"
+#include "tests/support/MappedLibraries.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Mapped(const std::string& library) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(library) != std::string::npos) return true;
-    return false;
-}
 
 TEST(CurlModule, TheFirstTransferLoadsItAndBothInterfacesWork) {
     const loopback::HttpServer server({{"/page", {"the body", "text/html"}}});
