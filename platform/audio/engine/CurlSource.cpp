@@ -99,10 +99,6 @@ bool IsHttpUrl(const std::string& url) {
 // One request and its answer. curl calls back into it from the thread that
 // drives the multi handle, which is the source's reading thread.
 struct CurlSource::Connection {
-    struct ListDeleter {
-        void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-    };
-
     Connection(CurlSource& owner, CURLM* multi) : owner(owner), multi(multi) {}
     ~Connection() {
         // Removing abandons the connection; nothing here waits on the network.
@@ -132,8 +128,8 @@ struct CurlSource::Connection {
     CurlSource& owner;
     CURLM* const multi;
     // Both lists outlive the easy handle that points at them.
-    std::unique_ptr<curl_slist, ListDeleter> headers;
-    std::unique_ptr<curl_slist, ListDeleter> aliasList;
+    net::LineList headers;
+    net::LineList aliasList;
     net::EasyHandle easy;
     bool added = false;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -162,16 +158,10 @@ bool CurlSource::Connection::Start(const std::string& url, std::int64_t offset,
     if (!easy) return false;
     // Stations then put what plays now between the audio; the splitter takes
     // it out. Each connection serves one request: a seek or a resume asks anew.
-    for (const char* header : {"Icy-MetaData: 1", "Connection: close"}) {
-        curl_slist* longer = curl_slist_append(headers.get(), header);
-        if (longer == nullptr) return false;
-        headers.release();
-        headers.reset(longer);
-    }
+    for (const char* header : {"Icy-MetaData: 1", "Connection: close"})
+        if (!net::AppendLine(headers, header)) return false;
     // ICY servers answer "ICY 200 OK" in place of an HTTP status line.
-    curl_slist* aliases = curl_slist_append(nullptr, "ICY 200 OK");
-    if (aliases == nullptr) return false;
-    aliasList.reset(aliases);
+    if (!net::AppendLine(aliasList, "ICY 200 OK")) return false;
     CURL* e = easy.get();
     // The first request asks for "bytes=0-" too: a plain 200 without
     // Accept-Ranges is a server that sends every body whole.

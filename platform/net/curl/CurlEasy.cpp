@@ -7,6 +7,14 @@ namespace {
 constexpr long kMaxRedirects = 10;
 }
 
+bool AppendLine(LineList& list, const char* line) {
+    curl_slist* longer = curl_slist_append(list.get(), line);
+    if (longer == nullptr) return false;
+    (void)list.release();  // longer starts with the same nodes
+    list.reset(longer);
+    return true;
+}
+
 bool SetRequestBasics(CURL* easy, const std::string& url) {
     // curl keeps its own copy of the URL.
     const std::string escaped = EscapeUrl(url);

@@ -15,6 +15,15 @@ struct EasyDeleter {
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using LineList = std::unique_ptr<curl_slist, ListDeleter>;
+
+// Adds line to list (header lines, status-line aliases); false when out of
+// memory, leaving list as it was.
+bool AppendLine(LineList& list, const char* line);
+
 // url is Windows-1251 text. False when curl refuses one of the settings.
 bool SetRequestBasics(CURL* easy, const std::string& url);
 

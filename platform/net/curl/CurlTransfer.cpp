@@ -32,10 +32,6 @@ public:
     std::optional<std::string> ContentLengthText(std::size_t maxLength) override;
 
 private:
-    struct ListDeleter {
-        void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-    };
-
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     bool Configure(const TransferSettings& settings, const std::string& url);
@@ -50,7 +46,7 @@ private:
     std::chrono::seconds stall_{0};
     CurlMulti::Clock::time_point lastHeard_;
     // The header list must outlive the easy handle that points at it.
-    std::unique_ptr<curl_slist, ListDeleter> headers_;
+    LineList headers_;
     EasyHandle easy_;
     bool added_ = false;
     CurlOutcome outcome_;
@@ -66,12 +62,8 @@ private:
 bool CurlTransfer::Configure(const TransferSettings& settings, const std::string& url) {
     easy_.reset(curl_easy_init());
     if (!easy_) return false;
-    for (const char* header : {"Cache-Control: no-cache", "Pragma: no-cache"}) {
-        curl_slist* longer = curl_slist_append(headers_.get(), header);
-        if (longer == nullptr) return false;
-        headers_.release();
-        headers_.reset(longer);
-    }
+    for (const char* header : {"Cache-Control: no-cache", "Pragma: no-cache"})
+        if (!AppendLine(headers_, header)) return false;
     CURL* e = easy_.get();
     bool ok = SetRequestBasics(e, url);
     // curl's pieces as large as the buffer, so a read gets a whole piece at
